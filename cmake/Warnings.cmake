@@ -1,0 +1,7 @@
+# Every target links marquel::warnings so the whole tree builds with one set of flags.
+add_library(marquel_warnings INTERFACE)
+add_library(marquel::warnings ALIAS marquel_warnings)
+target_compile_options(marquel_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+    -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
