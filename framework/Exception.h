@@ -29,3 +29,9 @@ class ESockError : public Exception {
 class ERegistryException : public Exception {
     using Exception::Exception;
 };
+
+// A silent exception: it ends what is running (a fetch cut short because the program is closing)
+// and the standard exception display shows nothing for it.
+class EAbort : public Exception {
+    using Exception::Exception;
+};
