@@ -1,0 +1,17 @@
+#include "Unit1.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
+    LoadLayout();
+    // The rows are filled before the user first sees them: the window is shown only after this.
+    UpdateHeadlines();
+}
+
+std::array<TLabel*, 7> TForm1::TitleLabels() const {
+    return {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
+}
+
+std::array<TLabel*, 7> TForm1::LinkLabels() const {
+    return {Label8, Label9, Label10, Label11, Label12, Label13, Label14};
+}

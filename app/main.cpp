@@ -1,0 +1,14 @@
+#include "Unit1.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    try {
+        application.CreateForm(Form1);
+        application.Run();
+    } catch (const Exception& error) {
+        application.ShowException(error);
+    } catch (...) {
+        application.ShowException(Exception(""));
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include "TApplication.h"
+
+#include "Cp932.h"
+#include "ExceptionText.h"
+
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+TApplication* instance = nullptr;
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : qt_(argc, argv), title_(ApplicationTitleFromPath(argc > 0 ? argv[0] : "")) {
+    instance = this;
+    // The main window's close is the end of the program; hidden windows (the form in the
+    // notification area) and closed error boxes must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QString::fromStdString(title_));
+}
+
+TApplication::~TApplication() {
+    delete mainForm_.data();
+    instance = nullptr;
+}
+
+TApplication& TApplication::Instance() {
+    return *instance;
+}
+
+void TApplication::SetMainForm(QWidget* form) {
+    mainForm_ = form;
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr)
+        return;
+    mainForm_->show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    QApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() {
+    QApplication::processEvents();
+}
+
+void TApplication::ShowException(const Exception& error) {
+    if (dynamic_cast<const EAbort*>(&error) != nullptr)
+        return;
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+                    FromCp932(WithFullStop(error.Message)), QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    exceptionBoxOpen_ = true;
+    box.exec();
+    exceptionBoxOpen_ = false;
+}
+
+void TApplication::HandleException(const Exception& error) {
+    if (exceptionBoxOpen_ || dynamic_cast<const EAbort*>(&error) != nullptr)
+        return;
+    // Taken now, so that failures during the wait for the box are dropped too.
+    exceptionBoxOpen_ = true;
+    QTimer::singleShot(0, &qt_, [this, message = error.Message] {
+        exceptionBoxOpen_ = false;
+        ShowException(Exception(message));
+    });
+}
+
+void TApplication::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& error) {
+        HandleException(error);
+    } catch (...) {
+        HandleException(Exception(""));
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The application object: owns Qt's application, knows the application title, runs the message
+// loop and is the one place where exceptions are shown to the user.
+
+#include "Exception.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+class QWidget;
+
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    static TApplication& Instance();
+
+    const std::string& Title() const { return title_; }
+
+    // Creates a form the way the program's unit expects: the reference already points at the new
+    // form while its constructor runs, and is emptied again if the constructor raises.
+    template <class Form> void CreateForm(Form*& reference);
+
+    // Shows the main form and runs the message loop until the program is told to end.
+    void Run();
+    // Ends every running message loop, the nested ones included.
+    void Terminate();
+    // Dispatches the messages that are waiting, as a nested loop does.
+    void ProcessMessages();
+
+    // The standard exception display, at once (used where no message loop runs yet).
+    void ShowException(const Exception& error);
+    // The display for exceptions out of event handlers: shown once the handler has returned, so a
+    // failed tick does not hold its timer; at most one box is open at a time.
+    void HandleException(const Exception& error);
+    // Runs program code called by the framework, handing any exception to HandleException.
+    void Guarded(const std::function<void()>& handler);
+
+private:
+    void SetMainForm(QWidget* form);
+
+    QApplication qt_;
+    std::string title_;
+    QPointer<QWidget> mainForm_;
+    bool exceptionBoxOpen_ = false;
+};
+
+template <class Form> void TApplication::CreateForm(Form*& reference) {
+    void* storage = ::operator new(sizeof(Form));
+    reference = static_cast<Form*>(storage);
+    try {
+        new (storage) Form(this);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+    SetMainForm(reference);
+}

@@ -1,0 +1,171 @@
+// The component layer's widgets on the offscreen platform: labels, pictures, the timer and the
+// standard exception display.
+
+#include "ExceptionText.h"
+#include "TApplication.h"
+#include "TImage.h"
+#include "TJPEGImage.h"
+#include "TLabel.h"
+#include "TTimer.h"
+#include "TestApplication.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FullStopCase {
+    const char* name;
+    std::string message;
+    std::string shown;
+};
+
+TEST(StandardExceptionText, AppendsFullStopAfterCharactersThatSortAfterIt) {
+    const FullStopCase cases[] = {
+        {"word", "Not enough timers available", "Not enough timers available."},
+        {"full stop", "Done.", "Done."},
+        {"exclamation", "Stop!", "Stop!"},
+        {"comma", "a,", "a,"},
+        {"hyphen", "a-", "a-"},
+        {"space", "a ", "a "},
+        {"slash sorts after", "a/", "a/."},
+        {"digit", "10054", "10054."},
+        {"empty", "", ""},
+        {"kanji", "\x90\xda", "\x90\xda."},
+        // A trail byte can be any ASCII byte; the whole character decides, not the last byte.
+        {"kanji with backslash trail", "\x83\x5c", "\x83\x5c."},
+        {"half-width katakana", "\xb1", "\xb1."},
+        {"lone lead byte at end", "a\x83", "a\x83."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithFullStop(c.message), c.shown) << c.name;
+}
+
+TEST(ApplicationTitle, IsFileNameUpToFirstFullStopWithRestLowerCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/bin/marquel", "marquel"},
+        {"/opt/MARQUEL.EXE", "Marquel"},
+        {"C:\\Tools\\MarQuel.v2.exe", "Marquel"},
+        {"marquel", "marquel"},
+        {"/x/.hidden", ""},
+        {"", ""},
+    };
+    for (const auto& [path, title] : cases)
+        EXPECT_EQ(ApplicationTitleFromPath(path), title) << path;
+}
+
+QImage Render(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_RGB32);
+    widget.render(&image);
+    return image;
+}
+
+TEST(Label, KeepsCaptionBytesAndSizesToIt) {
+    QWidget parent;
+    TLabel label(&parent);
+    const QFontMetrics metrics = label.fontMetrics();
+    EXPECT_EQ(label.size(), QSize(metrics.horizontalAdvance(' '), metrics.height()));
+
+    const std::string bytes = "\x82\xa0\xff\x80 A"; // valid kanji, then bytes CP932 lacks
+    label.SetCaption(bytes);
+    EXPECT_EQ(label.Caption(), bytes);
+    EXPECT_GT(label.width(), metrics.horizontalAdvance(' '));
+
+    label.SetCaption("");
+    EXPECT_EQ(label.width(), metrics.horizontalAdvance(' '));
+}
+
+TEST(Label, AmpersandUnderlinesNextCharacterAndTwoDrawOne) {
+    QWidget parent;
+    TLabel plain(&parent), marked(&parent), doubled(&parent);
+    plain.SetCaption("Ab");
+    marked.SetCaption("&Ab");
+    doubled.SetCaption("A&&b");
+    EXPECT_EQ(marked.size(), plain.size());
+    EXPECT_NE(Render(marked), Render(plain)); // the underline
+    EXPECT_EQ(doubled.Caption(), "A&&b");
+    EXPECT_GT(doubled.width(), plain.width()); // one "&" drawn
+}
+
+std::vector<unsigned char> ReadBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(JpegPicture, DecodesTheRowBulletThroughLibjpeg) {
+    const auto jpeg = ReadBytes(QStringLiteral(BULLET_JPEG));
+    const QImage picture = DecodeJpeg(jpeg);
+    ASSERT_EQ(picture.size(), QSize(19, 19));
+    const QColor middle = picture.pixelColor(5, 15);
+    EXPECT_GT(middle.red(), 200);                  // orange triangle
+    EXPECT_LT(picture.pixelColor(0, 0).red(), 40); // black corner
+}
+
+TEST(JpegPicture, RaisesOnDataThatIsNoJpeg) {
+    const std::vector<unsigned char> garbage = {'G', 'I', 'F', '8', '9', 'a', 0, 1, 2};
+    EXPECT_THROW(DecodeJpeg(garbage), Exception);
+    EXPECT_THROW(DecodeJpeg({}), Exception);
+}
+
+void Click(QWidget& widget, QPoint at, Qt::MouseButton button, QPoint releaseAt) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), button, button,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, releaseAt, widget.mapToGlobal(releaseAt),
+                        button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(&widget, &release);
+}
+
+TEST(Picture, ReportsLeftClicksAnywhereInItsBoxOnly) {
+    QWidget parent;
+    TImage image(&parent);
+    image.setGeometry(16, 8, 25, 25);
+    int clicks = 0;
+    image.OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, &image);
+        ++clicks;
+    };
+    Click(image, {12, 12}, Qt::LeftButton, {12, 12});
+    Click(image, {0, 24}, Qt::LeftButton, {0, 24}); // the margin around the 19 x 19 picture
+    EXPECT_EQ(clicks, 2);
+    Click(image, {12, 12}, Qt::RightButton, {12, 12});
+    Click(image, {12, 12}, Qt::LeftButton, {40, 12}); // released outside
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(StandardExceptionDisplay, ShowsMessageWithTitleAndErrorIcon) {
+    ErrorBoxWatcher watcher;
+    TApplication::Instance().HandleException(EOutOfResources("Not enough timers available"));
+    TApplication::Instance().HandleException(EAbort(""));
+    ASSERT_TRUE(SpinUntil([&] { return !watcher.Boxes().empty(); }));
+    SpinFor(50);
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].text, "Not enough timers available.");
+    EXPECT_EQ(watcher.Boxes()[0].title, "marquel");
+    EXPECT_EQ(watcher.Boxes()[0].icon, QMessageBox::Critical);
+}
+
+TEST(Timer, KeepsTickingAfterAFailedTickAndShowsOneBoxAtATime) {
+    ErrorBoxWatcher watcher;
+    int ticks = 0;
+    watcher.HoldBoxesWhile([&] { return ticks < 5; });
+    QObject owner;
+    TTimer timer(&owner);
+    timer.SetInterval(10);
+    timer.SetOnTimer([&](TObject*) {
+        ++ticks;
+        throw Exception("tick failed");
+    });
+    ASSERT_TRUE(SpinUntil([&] { return ticks >= 5; }));
+    EXPECT_EQ(watcher.MostOpenAtOnce(), 1);
+    timer.SetEnabled(false);
+    SpinFor(50);
+    EXPECT_EQ(watcher.Boxes().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "TestApplication.h"
+
+#include "TApplication.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+ErrorBoxWatcher::ErrorBoxWatcher() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Inspect(); });
+    timer_.start(5);
+}
+
+void ErrorBoxWatcher::Inspect() {
+    int open = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr || !box->isVisible())
+            continue;
+        ++open;
+        if (box->property("seen").toBool())
+            continue;
+        box->setProperty("seen", true);
+        boxes_.push_back({box->windowTitle(), box->text(), static_cast<int>(box->icon())});
+    }
+    mostOpen_ = std::max(mostOpen_, open);
+    if (hold_ && hold_())
+        return;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+            box->done(QMessageBox::Ok);
+    }
+}
+
+long long NowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool TimeLeft(int milliseconds, long long startedAt) {
+    return NowMilliseconds() - startedAt < milliseconds;
+}
+
+void SpinOnce() {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void SpinFor(int milliseconds) {
+    SpinUntil([] { return false; }, milliseconds);
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    // The application title comes from the program file's name.
+    char name[] = "/usr/bin/marquel";
+    char* arguments[] = {name, nullptr};
+    int count = 1;
+    TApplication application(count, arguments);
+    return RUN_ALL_TESTS();
+}
