@@ -1,0 +1,292 @@
+// The real main form, built in-process on the offscreen platform, against an HTTP server on
+// 127.0.0.1:80. Runs inside a private network namespace in which the compiled-in page host
+// resolves to 127.0.0.1 through /etc/hosts, which the tests may rewrite.
+
+#include "FeedConfig.h"
+#include "HeadlineParser.h"
+#include "KanjiConversion.h"
+#include "LoopbackServer.h"
+#include "TestApplication.h"
+#include "Unit1.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const std::string NoConnectionMessage =
+    "\x83\x43\x83\x93\x83\x5e\x81\x5b\x83\x6c\x83\x62\x83\x67\x82\xc9\x90\xda\x91\xb1\x82\xc5"
+    "\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+
+std::string SamplePage() {
+    QFile file(QStringLiteral(SAMPLE_PAGE));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().toStdString();
+}
+
+using Captions = std::array<std::string, 14>;
+
+Captions ExpectedCaptions(const std::string& page) {
+    const HeadlineRows rows = ExtractHeadlines(EucToSjis(page));
+    Captions captions;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        captions[row] = rows[row].Title;
+        captions[row + 7] = rows[row].Link;
+    }
+    return captions;
+}
+
+Captions CurrentCaptions() {
+    Captions captions;
+    const auto titles = Form1->TitleLabels();
+    const auto links = Form1->LinkLabels();
+    for (std::size_t row = 0; row < 7; ++row) {
+        captions[row] = titles[row]->Caption();
+        captions[row + 7] = links[row]->Caption();
+    }
+    return captions;
+}
+
+std::string PageHost() {
+    const std::string_view url = PageUrl;
+    const std::string_view rest = url.substr(url.find("//") + 2);
+    return std::string(rest.substr(0, rest.find_first_of(":/")));
+}
+
+void PageHostResolves(bool resolves) {
+    std::ofstream hosts("/etc/hosts", std::ios::trunc);
+    hosts << "127.0.0.1 localhost\n";
+    if (resolves)
+        hosts << "127.0.0.1 " << PageHost() << "\n";
+}
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { PageHostResolves(true); }
+    void TearDown() override {
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    void StartServer(LoopbackServer::Responder responder) {
+        server.emplace(80, std::move(responder));
+    }
+    void CreateForm() { TApplication::Instance().CreateForm(Form1); }
+    // Lets the timer tick every few milliseconds and waits for that many more requests.
+    void TickUntilRequests(std::size_t count) {
+        Form1->Timer1->SetInterval(20);
+        ASSERT_TRUE(SpinUntil([&] { return server->Requests().size() >= count; }));
+        SpinFor(100); // the refresh publishes after its request
+        Form1->Timer1->SetEnabled(false);
+    }
+
+    std::optional<LoopbackServer> server;
+    ErrorBoxWatcher boxes;
+};
+
+TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
+    StartServer(LoopbackServer::Page(200, SamplePage()));
+    CreateForm();
+    EXPECT_FALSE(Form1->isVisible());
+    const Captions captions = CurrentCaptions();
+    EXPECT_EQ(captions, ExpectedCaptions(SamplePage()));
+    // "衆院予算委で補正予算案を可決"
+    EXPECT_EQ(captions[0], "\x8f\x4f\x89\x40\x97\x5c\x8e\x5a\x88\xcf\x82\xc5\x95\xe2\x90\xb3\x97\x5c"
+                           "\x8e\x5a\x88\xc4\x82\xf0\x89\xc2\x8c\x88");
+    EXPECT_EQ(captions[7], "http://news.example.co.jp/20231212/pol/a001.html");
+    ASSERT_EQ(server->Requests().size(), 1u);
+    const std::string& request = server->Requests()[0];
+    EXPECT_EQ(request.rfind("GET / HTTP/1.0\r\n", 0), 0u) << request;
+    EXPECT_NE(request.find("Host: " + PageHost() + "\r\n"), std::string::npos) << request;
+    EXPECT_EQ(request.find("User-Agent"), std::string::npos) << request;
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+struct TickCase {
+    const char* name;
+    LoopbackServer::Responder answer;
+    bool rowsKept;           // otherwise all fourteen captions are empty
+    bool connectionMessage;  // the first row shows the connection message
+    bool box;                // an error box is shown
+};
+
+TEST_F(FormTest, TickRefreshOutcomes) {
+    const TickCase cases[] = {
+        {"page without the block", LoopbackServer::Page(200, "<html>no headlines</html>"), false,
+         false, false},
+        {"empty body", LoopbackServer::Page(200, ""), false, false, false},
+        {"not found", LoopbackServer::Page(404, SamplePage()), true, true, false},
+        {"server error", LoopbackServer::Page(503, "<html>busy</html>"), true, true, false},
+        {"garbage answer", LoopbackServer::Answer("hello\r\n\r\n"), true, false, true},
+    };
+    for (const TickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartServer(LoopbackServer::Page(200, SamplePage()));
+        CreateForm();
+        Captions expected = CurrentCaptions();
+        server->SetResponder(c.answer);
+        const std::size_t shownBefore = boxes.Boxes().size();
+        TickUntilRequests(2);
+        if (!c.rowsKept)
+            expected.fill("");
+        if (c.connectionMessage)
+            expected[0] = NoConnectionMessage;
+        EXPECT_EQ(CurrentCaptions(), expected);
+        EXPECT_EQ(boxes.Boxes().size() - shownBefore, c.box ? 1u : 0u);
+        delete Form1;
+        Form1 = nullptr;
+        server.reset();
+    }
+}
+
+TEST_F(FormTest, RedirectsAreFollowedToTheNewPage) {
+    const std::string moved = "<!---midashi--><a href=\"httpMoved\">Moved</a><!---/midashi-->";
+    StartServer([&](int socket, const std::string& request, const std::atomic<bool>& stop) {
+        const bool first = request.rfind("GET / ", 0) == 0;
+        const bool second = request.rfind("GET /a ", 0) == 0;
+        const auto answer = first    ? LoopbackServer::Page(301, "", "Location: /a\r\n")
+                            : second ? LoopbackServer::Page(302, "", "Location: http://" +
+                                                                         PageHost() + "/b\r\n")
+                                     : LoopbackServer::Page(200, moved);
+        answer(socket, request, stop);
+    });
+    CreateForm();
+    EXPECT_EQ(Form1->Label1->Caption(), "Moved");
+    EXPECT_EQ(Form1->Label8->Caption(), "httpMoved");
+    EXPECT_EQ(server->Requests().size(), 3u);
+}
+
+TEST_F(FormTest, FailedFirstRefreshLeavesNoForm) {
+    // Nothing listens on port 80: the connection is refused.
+    EXPECT_THROW(
+        {
+            try {
+                CreateForm();
+            } catch (const ESockError& error) {
+                EXPECT_EQ(error.Message, "Connection Failed");
+                throw;
+            }
+        },
+        ESockError);
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST_F(FormTest, UnresolvableHostAtStartRaisesNullRemoteAddress) {
+    PageHostResolves(false);
+    try {
+        CreateForm();
+        FAIL() << "the start did not fail";
+    } catch (const ESockError& error) {
+        EXPECT_EQ(error.Message, "Null Remote Address");
+    }
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST_F(FormTest, FailedTicksKeepRowsAndShowTheErrorOnce) {
+    StartServer(LoopbackServer::Page(200, SamplePage()));
+    CreateForm();
+    Captions expected = CurrentCaptions();
+
+    server.reset(); // refused from now on
+    // Each box stays open for a while, and the ticks under it keep failing.
+    boxes.HoldBoxesWhile([opened = NowMilliseconds()] { return NowMilliseconds() - opened < 300; });
+    Form1->Timer1->SetInterval(20);
+    SpinFor(600);
+    Form1->Timer1->SetEnabled(false);
+    boxes.HoldBoxesWhile(nullptr);
+    SpinFor(50);
+    EXPECT_EQ(CurrentCaptions(), expected);
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes()[0].text, "Connection Failed.");
+    EXPECT_EQ(boxes.Boxes()[0].title, "marquel");
+    EXPECT_EQ(boxes.MostOpenAtOnce(), 1);
+}
+
+TEST_F(FormTest, HostLostOnTickShowsConnectionMessageInFirstRowOnly) {
+    StartServer(LoopbackServer::Page(200, SamplePage()));
+    CreateForm();
+    Captions expected = CurrentCaptions();
+    PageHostResolves(false);
+    Form1->Timer1->SetInterval(20);
+    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
+    Form1->Timer1->SetEnabled(false);
+    expected[0] = NoConnectionMessage;
+    EXPECT_EQ(CurrentCaptions(), expected);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Null Remote Address.");
+
+    // The network comes back: the next tick restores the rows.
+    PageHostResolves(true);
+    const std::size_t served = server->Requests().size();
+    TickUntilRequests(served + 1);
+    EXPECT_EQ(CurrentCaptions(), ExpectedCaptions(SamplePage()));
+}
+
+TEST_F(FormTest, HungServerIsCutOffAndRowsStay) {
+    StartServer(LoopbackServer::Page(200, SamplePage()));
+    CreateForm();
+    const Captions expected = CurrentCaptions();
+    server->SetResponder(LoopbackServer::Silence());
+    Form1->NMHTTP1->TimeOut = std::chrono::milliseconds(300);
+    Form1->Timer1->SetInterval(20);
+    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
+    Form1->Timer1->SetEnabled(false);
+    EXPECT_EQ(CurrentCaptions(), expected);
+    EXPECT_NE(boxes.Boxes()[0].text.indexOf(QStringLiteral("Timed out")), -1)
+        << boxes.Boxes()[0].text.toStdString();
+}
+
+TEST_F(FormTest, RefreshDuringAFetchIsSkipped) {
+    StartServer(LoopbackServer::Page(200, SamplePage()));
+    CreateForm();
+    server->SetResponder([](int socket, const std::string& request, const std::atomic<bool>& stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        LoopbackServer::Page(200, "<!---midashi--><a href=\"httpX\">X</a><!---/midashi-->")(
+            socket, request, stop);
+    });
+    int nestedRefreshes = 0;
+    QTimer nested;
+    QObject::connect(&nested, &QTimer::timeout, [&] {
+        ++nestedRefreshes;
+        TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    });
+    nested.start(50);
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    nested.stop();
+    EXPECT_GE(nestedRefreshes, 3);
+    EXPECT_EQ(server->Requests().size(), 2u);
+    EXPECT_EQ(Form1->Label1->Caption(), "X");
+    SpinFor(50);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(FormTest, LayoutPlacesRowsAndWindow) {
+    StartServer(LoopbackServer::Page(200, SamplePage()));
+    CreateForm();
+    EXPECT_EQ(Form1->windowTitle(), "Marquel");
+    EXPECT_EQ(Form1->size(), QSize(229, 206));
+    EXPECT_EQ(Form1->pos(), QPoint(361, 111));
+    EXPECT_TRUE(Form1->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const auto titles = Form1->TitleLabels();
+    const auto links = Form1->LinkLabels();
+    const std::array<TImage*, 7> images = {Form1->Image1, Form1->Image2, Form1->Image3,
+                                           Form1->Image4, Form1->Image5, Form1->Image6,
+                                           Form1->Image7};
+    for (int row = 0; row < 7; ++row) {
+        SCOPED_TRACE(row + 1);
+        const auto index = static_cast<std::size_t>(row);
+        EXPECT_EQ(images[index]->geometry(), QRect(16, 8 + 28 * row, 25, 25));
+        EXPECT_EQ(titles[index]->pos(), QPoint(48, 16 + 28 * row));
+        EXPECT_EQ(links[index]->pos(), QPoint(96, 16 + 28 * row));
+        EXPECT_EQ(images[index]->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(titles[index]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    }
+    // Painted in creation order: every title lies above its row's link label.
+    const QObjectList children = Form1->children();
+    EXPECT_LT(children.indexOf(Form1->Label14), children.indexOf(Form1->Label1));
+}
+
+} // namespace

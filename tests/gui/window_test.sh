@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The shipped binary in a real window: no window before the first refresh has returned, then the
+# always-on-top "Marquel" window at its place with yellow titles; closing it ends the program with
+# exit code 0. Without a server: one error box, never a window, exit code 0.
+# Usage (inside netns-run): window_test.sh MARQUEL PAGE_FILE [SCREENSHOT]
+source "$(dirname "$0")/session.sh"
+MARQUEL=$1 PAGE=$2 SHOT=${3:-}
+
+frame_origin() { # the window manager's frame around the client: "x y"
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left _ top _ <<<"$extents"
+    read -r x y _ _ < <(client_geometry "$1")
+    echo "$((x - left)) $((y - top))"
+}
+
+yellow_pixels() { # window
+    read -r x y w h < <(client_geometry "$1")
+    import -window root -crop "${w}x${h}+${x}+${y}" txt:- | grep -c '#FFFF00' || true
+}
+
+test_window_after_first_refresh() {
+    serve_page "$PAGE" --delay 2
+    "$MARQUEL" >"$WORK/app.log" 2>&1 &
+    local app=$!
+    sleep 1
+    [ -z "$(main_window)" ] || fail "window shown before the first refresh returned"
+    wait_for 15 test -n "$(main_window)" || fail "no window after the first refresh"
+    local window
+    window=$(main_window)
+    wait_for 5 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
+    window_state "$window" | grep -q _NET_WM_STATE_ABOVE || fail "window is not always on top"
+    read -r _ _ w h < <(client_geometry "$window")
+    [ "$w x $h" = "229 x 206" ] || fail "client area is $w x $h"
+    [ "$(frame_origin "$window")" = "361 111" ] || fail "frame at $(frame_origin "$window")"
+    xprop -id "$window" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "maximising offered"
+    local yellow
+    yellow=$(yellow_pixels "$window")
+    [ "$yellow" -gt 200 ] || fail "only $yellow yellow pixels: no titles drawn"
+    [ -z "$SHOT" ] || screenshot "$SHOT"
+    wmctrl -i -c "$window"
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after close"
+}
+
+test_failed_start_shows_one_box_and_no_window() {
+    "$MARQUEL" >"$WORK/app2.log" 2>&1 &
+    local app=$!
+    wait_for 15 test -n "$(xdotool search --onlyvisible --name '^marquel$' | head -n1)" ||
+        fail "no error box"
+    local boxes
+    boxes=$(xdotool search --onlyvisible --name '^marquel$' | wc -l)
+    [ "$boxes" -eq 1 ] || fail "$boxes error boxes"
+    [ -z "$(main_window)" ] || fail "window shown although the start failed"
+    xdotool search --onlyvisible --name '^marquel$' | head -n1 | xargs -I{} xdotool windowactivate --sync {} key Return
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after a failed start"
+    [ -z "$(main_window)" ] || fail "window shown after the box"
+}
+
+start_x no
+test_window_after_first_refresh
+kill "${SESSION_PIDS[-1]}" # the page server: the next start finds nothing on port 80
+wait "${SESSION_PIDS[-1]}" 2>/dev/null || true
+test_failed_start_shows_one_box_and_no_window
+echo "window test passed"
