@@ -140,13 +140,21 @@ std::uint64_t ConvertPairs(std::uint64_t block) {
 
 #endif
 
+// The output lags the input in the same buffer, so a whole block is stored only when all of its
+// input has been read; otherwise the store would overwrite input still to come.
+template <typename Block> void StorePrefix(Byte* out, Block block, int count) {
+    if (count == BlockSize)
+        StoreBlock(out, block);
+    else
+        std::memcpy(out, &block, static_cast<std::size_t>(count));
+}
+
 // Copies whole blocks of plain text, then the plain bytes that open the first other block.
-// Stores never pass the end of the output: it lags the input by at least what was dropped.
 const Byte* CopyPlainRun(const Byte* in, const Byte* end, Byte*& out) {
     while (end - in >= BlockSize) {
         const auto block = LoadBlock(in);
         const int count = PlainPrefixLength(block);
-        StoreBlock(out, block);
+        StorePrefix(out, block, count);
         in += count;
         out += count;
         if (count < BlockSize)
@@ -160,7 +168,7 @@ const Byte* ConvertKanjiRun(const Byte* in, const Byte* end, Byte*& out) {
     while (end - in >= BlockSize) {
         const auto block = LoadBlock(in);
         const int count = EucPrefixLength(block) & ~1;
-        StoreBlock(out, ConvertPairs(block));
+        StorePrefix(out, ConvertPairs(block), count);
         in += count;
         out += count;
         if (count < BlockSize)
@@ -202,14 +210,11 @@ std::uint32_t JisToSjis(std::uint32_t code) {
 }
 
 std::string EucToSjis(std::string text) {
-    if (text.empty())
-        return {};
-    // One output buffer of the input's length (std::string adds the terminating NUL): each input
-    // byte yields at most one output byte, so it never grows during the pass.
-    std::string result(text.size(), '\0');
+    // The text taken by value is the one output buffer (its L + 1 bytes hold the terminating
+    // NUL): each input byte yields at most one output byte, so writing never overtakes reading.
     const Byte* in = reinterpret_cast<const Byte*>(text.data());
     const Byte* const end = in + text.size();
-    Byte* const first = reinterpret_cast<Byte*>(result.data());
+    Byte* const first = reinterpret_cast<Byte*>(text.data());
     Byte* out = first;
     while (in != nullptr && in != end) {
         in = CopyPlainRun(in, end, out);
@@ -217,6 +222,6 @@ std::string EucToSjis(std::string text) {
         if (in != end)
             in = ConvertOne(in, end, out);
     }
-    result.resize(static_cast<std::size_t>(out - first));
-    return result;
+    text.resize(static_cast<std::size_t>(out - first));
+    return text;
 }

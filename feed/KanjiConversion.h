@@ -17,5 +17,6 @@ std::uint32_t JisToSjis(std::uint32_t code);
 // katakana vanish, a JIS X 0212 character drops its first two bytes and shifts the pairing by
 // one, and a top-bit byte swallows a following ASCII byte. A top-bit byte at the very end is
 // dropped, and the result ends before the first NUL byte that is not the second of a pair.
-// Never fails; the result is never longer than the input.
+// Never fails; the result is never longer than the input. The conversion runs inside the text it
+// is given, so a caller that hands its text over with std::move pays for no copy.
 std::string EucToSjis(std::string text);
