@@ -1,0 +1,46 @@
+#include "HttpWait.h"
+
+#include "Exception.h"
+
+using namespace std::chrono;
+
+HttpDeadline::HttpDeadline(milliseconds bound) : Bound(bound), End(steady_clock::now() + bound) {}
+
+milliseconds HttpDeadline::Remaining() const {
+    return ceil<milliseconds>(End - steady_clock::now());
+}
+
+std::string HttpDeadline::TimedOutMessage() const {
+    const bool wholeSeconds = Bound.count() % 1000 == 0;
+    return "Timed out after " + (wholeSeconds ? std::to_string(Bound.count() / 1000) + " s"
+                                              : std::to_string(Bound.count()) + " ms");
+}
+
+NestedWait::NestedWait(const HttpDeadline& deadline) : Deadline(deadline) {
+    Timer.setSingleShot(true);
+    QObject::connect(&Timer, &QTimer::timeout, &Loop, [this] {
+        TimedOut = true;
+        Loop.quit();
+    });
+}
+
+void NestedWait::Finish() {
+    Finished = true;
+    Loop.quit();
+}
+
+void NestedWait::Run() {
+    if (Finished)
+        return;
+    const milliseconds remaining = Deadline.Remaining();
+    if (remaining <= milliseconds::zero())
+        throw ESockError(Deadline.TimedOutMessage());
+    Timer.start(remaining);
+    Loop.exec();
+    Timer.stop();
+    if (Finished)
+        return;
+    if (TimedOut)
+        throw ESockError(Deadline.TimedOutMessage());
+    throw EAbort("");
+}

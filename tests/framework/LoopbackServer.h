@@ -1,0 +1,71 @@
+#pragma once
+
+// A scripted HTTP server on 127.0.0.1 for tests and benchmarks. It runs on its own thread with
+// plain POSIX sockets, takes connections one at a time, reads each request head and hands the
+// connection to the script. It stops by itself when destroyed: every wait in it also watches a stop
+// pipe.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+class LoopbackServer {
+public:
+    class Connection {
+    public:
+        Connection(int descriptor, int stopDescriptor, std::string request);
+        const std::string& Request() const { return RequestHead; }
+        std::string Target() const;        // second field of the request line
+        bool Send(std::string_view bytes); // false once the client is gone
+        void Reset();                      // aborts the connection with a TCP reset
+        // Waits `span`; false as soon as the client closes or the server stops.
+        bool Idle(std::chrono::milliseconds span);
+        bool ClientClosed() const { return SawClientClose; }
+        bool WasReset() const { return ResetSent; }
+
+    private:
+        int Descriptor;
+        int StopDescriptor;
+        std::string RequestHead;
+        bool SawClientClose = false;
+        bool ResetSent = false;
+    };
+    using Script = std::function<void(Connection&)>;
+
+    explicit LoopbackServer(Script script);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int Port() const { return ListenPort; }
+    std::string Url(std::string_view target = "/") const;
+    std::vector<std::string> Requests() const;
+    // Waits at most 5 s until the client has closed `count` connections; true when it has.
+    bool WaitForClientCloses(int count) const;
+
+private:
+    void Run();
+    void Serve(int descriptor);
+    std::string ReadRequestHead(int descriptor) const;
+
+    Script ConnectionScript;
+    int ListenDescriptor = -1;
+    int StopPipe[2] = {-1, -1};
+    int ListenPort = 0;
+    mutable std::mutex Mutex;
+    mutable std::condition_variable Changed;
+    std::vector<std::string> ReceivedRequests;
+    int ClientCloses = 0;
+    std::thread Thread;
+};
+
+// A loopback port with nothing listening on it (bound once, then closed).
+int UnusedLoopbackPort();
+
+// "HTTP/1.0 <status line rest>\r\n<headers>\r\n" followed by the body.
+std::string HttpAnswer(std::string_view status, std::string_view headers, std::string_view body);
