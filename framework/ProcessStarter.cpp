@@ -6,23 +6,13 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cerrno>
 #include <iconv.h>
 
 namespace {
 
 constexpr std::string_view ReplacementCharacter = "\xef\xbf\xbd"; // U+FFFD in UTF-8
-
-// Converts what iconv can, up to the first byte that starts no valid character.
-void ConvertValidPrefix(iconv_t converter, std::string_view& input, std::string& output) {
-    std::string chunk(input.size() * 3, '\0');  // a CP932 byte never yields more than 3 UTF-8 bytes
-    auto* in = const_cast<char*>(input.data()); // iconv's signature; it never writes the input
-    char* out = chunk.data();
-    std::size_t inLeft = input.size();
-    std::size_t outLeft = chunk.size();
-    iconv(converter, &in, &inLeft, &out, &outLeft);
-    output.append(chunk.data(), chunk.size() - outLeft);
-    input.remove_prefix(input.size() - inLeft);
-}
 
 // The link holds Shift_JIS; the started program gets it as text, in its own locale's encoding.
 // A byte that forms no code page 932 character is replaced, never dropped: dropping it could bring
@@ -32,14 +22,21 @@ QString FromCodePage932(std::string_view bytes) {
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
-    std::string utf8;
-    ConvertValidPrefix(converter, bytes, utf8);
-    while (!bytes.empty()) {
-        utf8 += ReplacementCharacter;
-        bytes.remove_prefix(1);
-        ConvertValidPrefix(converter, bytes, utf8);
+    // No input byte, nor its replacement, yields more than 3 UTF-8 bytes.
+    std::string utf8(bytes.size() * 3, '\0');
+    auto* in = const_cast<char*>(bytes.data()); // iconv's signature; it never writes the input
+    char* out = utf8.data();
+    std::size_t inLeft = bytes.size();
+    std::size_t outLeft = utf8.size();
+    while (iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) &&
+           errno != E2BIG) {
+        out = std::copy(ReplacementCharacter.begin(), ReplacementCharacter.end(), out);
+        outLeft -= ReplacementCharacter.size();
+        ++in;
+        --inLeft;
     }
     iconv_close(converter);
+    utf8.resize(utf8.size() - outLeft);
     return QString::fromStdString(utf8);
 }
 

@@ -64,6 +64,7 @@ const LinkCase LinkCases[] = {
      "http://a.jp/ --new-window -private"},
     {"ShiftJisBecomesText", "http://a.jp/\x82\xa0", "http://a.jp/\xe3\x81\x82"},
     {"ByteOfNoCharacterReplacedNotDropped", "\x80-private", "\xef\xbf\xbd-private"},
+    {"HalfCharacterAtTheEndReplaced", "http://a.jp/\x82", "http://a.jp/\xef\xbf\xbd"},
 };
 
 std::string Expand(std::string text) {
