@@ -1,0 +1,109 @@
+#include "XdgRegistryStore.h"
+
+#include "BrowserCommand.h"
+
+#include <algorithm>
+#include <gio/gio.h>
+#include <vector>
+
+namespace {
+
+struct GFreeDeleter {
+    void operator()(gchar* text) const { g_free(text); }
+};
+struct GObjectDeleter {
+    void operator()(GAppInfo* info) const { g_object_unref(info); }
+};
+
+std::optional<std::vector<std::string>> ParseExec(std::string_view exec) {
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(std::string(exec).c_str(), nullptr, &argv, nullptr)) {
+        return std::nullopt;
+    }
+    std::vector<std::string> words;
+    for (gchar** word = argv; *word != nullptr; ++word) {
+        words.emplace_back(*word);
+    }
+    g_strfreev(argv);
+    return words;
+}
+
+bool IsLinkFieldCode(std::string_view word) {
+    return word == "%u" || word == "%U" || word == "%f" || word == "%F";
+}
+
+std::optional<std::string> AbsoluteProgram(const std::string& name) {
+    const std::unique_ptr<gchar, GFreeDeleter> found(g_find_program_in_path(name.c_str()));
+    if (!found || !g_path_is_absolute(found.get())) {
+        return std::nullopt;
+    }
+    return std::string(found.get());
+}
+
+std::optional<std::string> DefaultHttpHandlerExec() {
+    const std::unique_ptr<GAppInfo, GObjectDeleter> handler(
+        g_app_info_get_default_for_type("x-scheme-handler/http", FALSE));
+    const char* exec = handler ? g_app_info_get_commandline(handler.get()) : nullptr;
+    if (exec == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(exec);
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](char x, char y) { return g_ascii_tolower(x) == g_ascii_tolower(y); });
+}
+
+class BrowserCommandRegistryKey : public RegistryKey {
+public:
+    explicit BrowserCommandRegistryKey(std::string command) : Command(std::move(command)) {}
+
+    RegistryReadResult ReadValue(std::string_view name) const override {
+        if (!name.empty()) {
+            return RegistryValueMissing{};
+        }
+        return RegistryValue{RegistryValueType::String, Command};
+    }
+
+private:
+    std::string Command;
+};
+
+} // namespace
+
+std::optional<std::string> RegisteredCommandFromExec(std::string_view exec) {
+    const auto words = ParseExec(exec);
+    if (!words || words->empty() || words->size() > 2) {
+        return std::nullopt;
+    }
+    if (words->size() == 2 && !IsLinkFieldCode((*words)[1])) {
+        return std::nullopt;
+    }
+    const auto program = AbsoluteProgram(words->front());
+    // A quote inside the path would end it early once the command line is cut after its quote.
+    if (!program || program->find('"') != std::string::npos) {
+        return std::nullopt;
+    }
+    return "\"" + *program + "\" \"%1\"";
+}
+
+std::unique_ptr<RegistryKey> XdgRegistryStore::OpenKeyReadOnly(RegistryRoot root,
+                                                               std::string_view path) const {
+    if (root != RegistryRoot::LocalMachine || !EqualIgnoringAsciiCase(path, BrowserCommandKey)) {
+        return nullptr;
+    }
+    const auto exec = DefaultHttpHandlerExec();
+    const auto command = exec ? RegisteredCommandFromExec(*exec) : std::nullopt;
+    if (!command) {
+        return nullptr;
+    }
+    return std::make_unique<BrowserCommandRegistryKey>(*command);
+}
+
+#ifndef _WIN32
+const RegistryStore& PlatformRegistryStore() {
+    static const XdgRegistryStore store;
+    return store;
+}
+#endif

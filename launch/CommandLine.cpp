@@ -1,0 +1,20 @@
+#include "CommandLine.h"
+
+std::optional<ProcessArgs> SplitCommandLine(std::string_view commandLine) {
+    if (!commandLine.starts_with('"')) {
+        return std::nullopt;
+    }
+    const auto closingQuote = commandLine.find('"', 1);
+    if (closingQuote == std::string_view::npos || closingQuote == 1) {
+        return std::nullopt;
+    }
+    const auto argument = commandLine.substr(closingQuote + 1);
+    if (argument.starts_with('-')) {
+        return std::nullopt;
+    }
+    ProcessArgs args{std::string(commandLine.substr(1, closingQuote - 1)), {}};
+    if (!argument.empty()) {
+        args.Arguments.emplace_back(argument);
+    }
+    return args;
+}

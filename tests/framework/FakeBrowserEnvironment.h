@@ -1,0 +1,35 @@
+#pragma once
+
+// A private desktop for tests of the browser lookup and the process start: HOME and the XDG folders
+// point into a new temporary folder that holds a fake browser (a shell script that records its
+// arguments) and, if asked for, a desktop entry for it named as the default http handler.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct FakeBrowserEnvironment {
+    std::filesystem::path Root;
+    std::filesystem::path Browser;
+    std::filesystem::path RecordFolder;
+};
+
+// `exec` is the desktop entry's Exec line, "@" standing for the fake browser's path; nullopt
+// leaves the desktop without an http handler. Must run before GIO is first used, which reads
+// the environment once.
+FakeBrowserEnvironment CreateFakeBrowserEnvironment(const std::optional<std::string>& exec);
+
+struct BrowserRecord {
+    pid_t Pid = 0;
+    std::vector<std::string> Arguments;
+};
+
+// The records of the fake browsers started so far, once there are at least `count` of them; gives
+// up after ten seconds and returns what there is. Each record is removed once returned.
+std::vector<BrowserRecord> TakeBrowserRecords(const std::filesystem::path& folder,
+                                              std::size_t count);
+
+// How many processes, zombies included, have this process as parent.
+int ChildProcessCount();
