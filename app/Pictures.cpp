@@ -4,9 +4,20 @@
 
 #include <QFile>
 
+// The pictures are compiled into the unit's static library, whose resource registration the
+// linker would otherwise drop as unreferenced.
+static void RegisterStoredPictures() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(pictures);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace {
 
 QByteArray StoredPicture(const QString& name) {
+    RegisterStoredPictures();
     QFile file(QStringLiteral(":/pictures/") + name);
     file.open(QIODevice::ReadOnly);
     return file.readAll();

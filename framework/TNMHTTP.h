@@ -44,6 +44,8 @@ public:
     // Exception for an https address; EAbort("") when the program ends the event loops meanwhile.
     // The connection is closed before Get returns or raises.
     void Get(const std::string& url);
+    // True while a Get waits for the network.
+    bool Busy() const { return Running; }
 
 private:
     HttpUrl FirstTarget(const std::string& url) const;

@@ -98,7 +98,7 @@ TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
                            "\x8e\x5a\x88\xc4\x82\xf0\x89\xc2\x8c\x88");
     EXPECT_EQ(captions[7], "http://news.example.co.jp/20231212/pol/a001.html");
     ASSERT_EQ(server->Requests().size(), 1u);
-    const std::string& request = server->Requests()[0];
+    const std::string request = server->Requests()[0];
     EXPECT_EQ(request.rfind("GET / HTTP/1.0\r\n", 0), 0u) << request;
     EXPECT_NE(request.find("Host: " + PageHost() + "\r\n"), std::string::npos) << request;
     EXPECT_EQ(request.find("User-Agent"), std::string::npos) << request;
