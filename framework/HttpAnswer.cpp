@@ -90,8 +90,7 @@ HttpAnswerReader::HttpAnswerReader(std::size_t maxBodyBytes, std::size_t maxHead
     : MaxBodyBytes(maxBodyBytes), MaxHeadBytes(maxHeadBytes) {}
 
 bool HttpAnswerReader::HeadRead() const {
-    return CurrentState == AnswerState::Body ||
-           (CurrentState == AnswerState::Complete && Status != 0);
+    return CurrentState == AnswerState::Body || CurrentState == AnswerState::Complete;
 }
 
 AnswerState HttpAnswerReader::Feed(std::string_view bytes) {

@@ -17,8 +17,10 @@ HttpUrl ParseTarget(const std::string& url) {
     std::optional<HttpUrl> target = ParseHttpUrl(url);
     if (target && target->Scheme == "https")
         throw Exception(SecureSocketMessage);
-    if (!target || target->Scheme != "http")
-        throw ESockError("Invalid URL: only http addresses can be fetched");
+    if (!target)
+        throw ESockError("Invalid URL");
+    if (target->Scheme != "http")
+        throw ESockError("Unsupported URL scheme \"" + target->Scheme + "\"");
     return *target;
 }
 
@@ -100,7 +102,9 @@ HttpUrl TNMHTTP::RedirectTarget(const HttpUrl& current) const {
 }
 
 void TNMHTTP::Exchange(const HttpUrl& target, const HttpDeadline& deadline) {
-    Body.clear();
+    Body.clear(); // a Get that raises leaves nothing of an earlier answer behind
+    Header.clear();
+    StatusCode = 0;
     const QList<QHostAddress> addresses = LookUp(target.Host, deadline);
     if (addresses.isEmpty())
         InvalidHost();
