@@ -90,6 +90,8 @@ void TNMHTTP::Get(const std::string& url) {
 
 HttpUrl TNMHTTP::FirstTarget(const std::string& url) const {
     HttpUrl target = ParseTarget(url);
+    if (Port < 0 || Port > 65535)
+        throw ESockError("Invalid port " + std::to_string(Port));
     if (Port != 0)
         target.Port = Port;
     return target;
