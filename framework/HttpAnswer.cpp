@@ -90,8 +90,7 @@ HttpAnswerReader::HttpAnswerReader(std::size_t maxBodyBytes, std::size_t maxHead
     : MaxBodyBytes(maxBodyBytes), MaxHeadBytes(maxHeadBytes) {}
 
 bool HttpAnswerReader::HeadRead() const {
-    return CurrentState == AnswerState::Body ||
-           (CurrentState == AnswerState::Complete && Status != 0);
+    return CurrentState == AnswerState::Body || CurrentState == AnswerState::Complete;
 }
 
 AnswerState HttpAnswerReader::Feed(std::string_view bytes) {
@@ -133,6 +132,12 @@ std::string HttpAnswerReader::HeaderField(std::string_view name) const {
 std::string_view HttpAnswerReader::ConsumeHeadBytes(std::string_view bytes) {
     const std::size_t lineEnd = bytes.find('\n');
     const std::size_t taken = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+    const std::string_view opening = bytes.substr(0, std::min(taken, StatusLinePrefix.size()));
+    if (CurrentState == AnswerState::StatusLine &&
+        !CanStartStatusLine(PendingLine + std::string(opening))) {
+        Fail(AnswerFault::BadStatusLine);
+        return {};
+    }
     if (Head.size() + PendingLine.size() + taken > MaxHeadBytes) {
         Fail(AnswerFault::HeadTooLarge);
         return {};
@@ -140,8 +145,6 @@ std::string_view HttpAnswerReader::ConsumeHeadBytes(std::string_view bytes) {
     PendingLine.append(bytes.substr(0, taken));
     if (lineEnd != std::string_view::npos)
         AcceptHeadLine(std::exchange(PendingLine, {}));
-    else if (CurrentState == AnswerState::StatusLine && !CanStartStatusLine(PendingLine))
-        Fail(AnswerFault::BadStatusLine);
     return bytes.substr(taken);
 }
 

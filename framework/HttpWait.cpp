@@ -18,6 +18,7 @@ std::string HttpDeadline::TimedOutMessage() const {
 
 NestedWait::NestedWait(const HttpDeadline& deadline) : Deadline(deadline) {
     Timer.setSingleShot(true);
+    Timer.setTimerType(Qt::PreciseTimer); // a coarse timer may overshoot a 30 s bound by 1.5 s
     QObject::connect(&Timer, &QTimer::timeout, &Loop, [this] {
         TimedOut = true;
         Loop.quit();

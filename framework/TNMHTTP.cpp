@@ -17,8 +17,10 @@ HttpUrl ParseTarget(const std::string& url) {
     std::optional<HttpUrl> target = ParseHttpUrl(url);
     if (target && target->Scheme == "https")
         throw Exception(SecureSocketMessage);
-    if (!target || target->Scheme != "http")
-        throw ESockError("Invalid URL: only http addresses can be fetched");
+    if (!target)
+        throw ESockError("Invalid URL");
+    if (target->Scheme != "http")
+        throw ESockError("Unsupported URL scheme \"" + target->Scheme + "\"");
     return *target;
 }
 
@@ -88,6 +90,8 @@ void TNMHTTP::Get(const std::string& url) {
 
 HttpUrl TNMHTTP::FirstTarget(const std::string& url) const {
     HttpUrl target = ParseTarget(url);
+    if (Port < 0 || Port > 65535)
+        throw ESockError("Invalid port " + std::to_string(Port));
     if (Port != 0)
         target.Port = Port;
     return target;
@@ -100,7 +104,9 @@ HttpUrl TNMHTTP::RedirectTarget(const HttpUrl& current) const {
 }
 
 void TNMHTTP::Exchange(const HttpUrl& target, const HttpDeadline& deadline) {
-    Body.clear();
+    Body.clear(); // a Get that raises leaves nothing of an earlier answer behind
+    Header.clear();
+    StatusCode = 0;
     const QList<QHostAddress> addresses = LookUp(target.Host, deadline);
     if (addresses.isEmpty())
         InvalidHost();

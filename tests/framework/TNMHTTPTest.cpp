@@ -64,6 +64,20 @@ TEST_F(TNMHTTPTest, FetchesThePageWithAnExactHttp10Request) {
     EXPECT_TRUE(server.WaitForClientCloses(1));
 }
 
+TEST_F(TNMHTTPTest, PortSettingOverridesThePortOfTheUrl) {
+    LoopbackServer server(Answering(HttpAnswer("200 OK", "", Page)));
+    Http.Port = server.Port();
+    Http.Get("http://127.0.0.1/");
+    EXPECT_EQ(Http.Body, Page);
+    EXPECT_TRUE(
+        server.Requests().at(0).ends_with(":" + std::to_string(server.Port()) + "\r\n\r\n"));
+}
+
+TEST_F(TNMHTTPTest, RefusesAddressesItCannotFetch) {
+    EXPECT_EQ(GetFails<ESockError>("not a url"), "Invalid URL");
+    EXPECT_EQ(GetFails<ESockError>("ftp://127.0.0.1/"), "Unsupported URL scheme \"ftp\"");
+}
+
 TEST_F(TNMHTTPTest, ReadsTheBodyToTheCloseWhateverContentLengthSays) {
     LoopbackServer server([](Connection& c) {
         c.Send(HttpAnswer("200 OK", "Content-Length: 5\r\n", "first"));
@@ -99,11 +113,13 @@ TEST_F(TNMHTTPTest, FollowsRelativeRedirectsToTheLastAnswer) {
     EXPECT_TRUE(server.WaitForClientCloses(3));
 }
 
-// Each row: what the server does, and the start of the message Get must raise.
+// Each row: what the server does, the start of the message Get must raise, and how many
+// connections the client makes until then.
 struct Misbehaviour {
     const char* Name;
     LoopbackServer::Script Script;
     std::string Message;
+    std::size_t Connections = 1;
 };
 
 const std::string GiantChunk(64 * 1024, 'x');
@@ -132,7 +148,7 @@ std::vector<Misbehaviour> Misbehaviours() {
          },
          "104: Connection reset by peer"},
         {"redirects in a loop", Answering(HttpAnswer("302 Found", "Location: /again\r\n", "")),
-         "Too many redirects (more than 3)"},
+         "Too many redirects (more than 3)", 4},
         {"redirects without Location", Answering(HttpAnswer("301 Moved", "", "")),
          "HTTP status 301 without a Location"},
         {"answers 304", Answering(HttpAnswer("304 Not Modified", "", "")),
@@ -159,6 +175,8 @@ TEST_F(TNMHTTPTest, MisbehavingServersEndInAClearErrorAndAClosedConnection) {
         Http.Body = "stale";
         const std::optional<std::string> message = GetFails<ESockError>(server.Url());
         ASSERT_TRUE(message);
+        EXPECT_NE(Http.Body, "stale");
+        EXPECT_EQ(server.Requests().size(), row.Connections);
         EXPECT_TRUE(message->starts_with(row.Message)) << *message;
         const bool serverReset = row.Message.starts_with("104");
         EXPECT_TRUE(serverReset ||
