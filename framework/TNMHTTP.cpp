@@ -7,6 +7,9 @@
 #include "HttpWait.h"
 
 #include <QHostInfo>
+#include <functional>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -36,21 +39,42 @@ std::string FaultMessage(AnswerFault fault, std::size_t maxBodyBytes) {
     }
 }
 
-// An IP literal needs no lookup; a name is looked up off the GUI thread by QHostInfo.
+// Where the lookup's answer goes. It lives on the GUI thread; the lookup thread hands its only
+// reference over to the queued call, so it is always released on the GUI thread.
+struct LookupRelay {
+    QObject Context;
+    std::function<void(const QHostInfo&)> OnResult; // emptied when the waiter has given up
+};
+
+// An IP literal needs no lookup. A name is looked up on a thread of its own and not through Qt's
+// host cache, which would answer for a minute with what it saw before: a refresh once a minute
+// must see the network as it is now, and must not repeat a failure that has gone.
 QList<QHostAddress> LookUp(const std::string& host, const HttpDeadline& deadline) {
     const QString name = QString::fromStdString(host);
     if (QHostAddress literal; literal.setAddress(name))
         return {literal};
     NestedWait wait(deadline);
     QHostInfo result;
-    const int lookup = QHostInfo::lookupHost(name, wait.Context(), [&](const QHostInfo& info) {
+    auto relay = std::make_shared<LookupRelay>();
+    relay->OnResult = [&](const QHostInfo& info) {
         result = info;
         wait.Finish();
-    });
+    };
+    std::thread([relay, name]() mutable {
+        const QHostInfo info = QHostInfo::fromName(name);
+        QObject* context = &relay->Context;
+        QMetaObject::invokeMethod(
+            context,
+            [relay = std::move(relay), info] {
+                if (relay->OnResult)
+                    relay->OnResult(info);
+            },
+            Qt::QueuedConnection);
+    }).detach();
     try {
         wait.Run();
     } catch (...) {
-        QHostInfo::abortHostLookup(lookup);
+        relay->OnResult = nullptr;
         throw;
     }
     return result.error() == QHostInfo::NoError ? result.addresses() : QList<QHostAddress>{};

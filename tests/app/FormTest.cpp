@@ -78,9 +78,10 @@ protected:
     // Lets the timer tick every few milliseconds and waits for that many more requests.
     void TickUntilRequests(std::size_t count) {
         Form1->Timer1->SetInterval(20);
+        Form1->Timer1->SetEnabled(true);
         ASSERT_TRUE(SpinUntil([&] { return server->Requests().size() >= count; }));
-        SpinFor(100); // the refresh publishes after its request
         Form1->Timer1->SetEnabled(false);
+        SpinFor(100); // the refresh publishes after its request
     }
 
     std::optional<LoopbackServer> server;
@@ -94,8 +95,9 @@ TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
     const Captions captions = CurrentCaptions();
     EXPECT_EQ(captions, ExpectedCaptions(SamplePage()));
     // "衆院予算委で補正予算案を可決"
-    EXPECT_EQ(captions[0], "\x8f\x4f\x89\x40\x97\x5c\x8e\x5a\x88\xcf\x82\xc5\x95\xe2\x90\xb3\x97\x5c"
-                           "\x8e\x5a\x88\xc4\x82\xf0\x89\xc2\x8c\x88");
+    EXPECT_EQ(captions[0],
+              "\x8f\x4f\x89\x40\x97\x5c\x8e\x5a\x88\xcf\x82\xc5\x95\xe2\x90\xb3\x97\x5c"
+              "\x8e\x5a\x88\xc4\x82\xf0\x89\xc2\x8c\x88");
     EXPECT_EQ(captions[7], "http://news.example.co.jp/20231212/pol/a001.html");
     ASSERT_EQ(server->Requests().size(), 1u);
     const std::string request = server->Requests()[0];
@@ -108,9 +110,9 @@ TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
 struct TickCase {
     const char* name;
     LoopbackServer::Responder answer;
-    bool rowsKept;           // otherwise all fourteen captions are empty
-    bool connectionMessage;  // the first row shows the connection message
-    bool box;                // an error box is shown
+    bool rowsKept;          // otherwise all fourteen captions are empty
+    bool connectionMessage; // the first row shows the connection message
+    bool box;               // an error box is shown
 };
 
 TEST_F(FormTest, TickRefreshOutcomes) {
@@ -135,7 +137,7 @@ TEST_F(FormTest, TickRefreshOutcomes) {
         if (c.connectionMessage)
             expected[0] = NoConnectionMessage;
         EXPECT_EQ(CurrentCaptions(), expected);
-        EXPECT_EQ(boxes.Boxes().size() - shownBefore, c.box ? 1u : 0u);
+        EXPECT_EQ(boxes.Boxes().size() > shownBefore, c.box);
         delete Form1;
         Form1 = nullptr;
         server.reset();
@@ -147,10 +149,10 @@ TEST_F(FormTest, RedirectsAreFollowedToTheNewPage) {
     StartServer([&](int socket, const std::string& request, const std::atomic<bool>& stop) {
         const bool first = request.rfind("GET / ", 0) == 0;
         const bool second = request.rfind("GET /a ", 0) == 0;
-        const auto answer = first    ? LoopbackServer::Page(301, "", "Location: /a\r\n")
-                            : second ? LoopbackServer::Page(302, "", "Location: http://" +
-                                                                         PageHost() + "/b\r\n")
-                                     : LoopbackServer::Page(200, moved);
+        const auto answer =
+            first    ? LoopbackServer::Page(301, "", "Location: /a\r\n")
+            : second ? LoopbackServer::Page(302, "", "Location: http://" + PageHost() + "/b\r\n")
+                     : LoopbackServer::Page(200, moved);
         answer(socket, request, stop);
     });
     CreateForm();

@@ -57,10 +57,24 @@ serve_page() { # page file, extra page_server options...
     python3 "$(dirname "${BASH_SOURCE[0]}")/page_server.py" --page "$WORK/page.html" \
         --log "$WORK/requests.log" "$@" &
     SESSION_PIDS+=($!)
-    wait_for 10 sh -c "exec 9<>/dev/tcp/127.0.0.1/80" || fail "page server did not start"
+    wait_for 10 bash -c "exec 9<>/dev/tcp/127.0.0.1/80" || fail "page server did not start"
 }
 
-main_window() { xdotool search --onlyvisible --name '^Marquel$' | head -n1; }
+# Visible windows titled exactly so (xdotool's own match ignores case).
+windows_titled() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id"
+    done
+    true
+}
+
+main_window() { windows_titled Marquel | head -n1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+
+# The error boxes carry the application title, the program file's name.
+error_boxes() { windows_titled marquel; }
+has_error_box() { [ -n "$(error_boxes)" ]; }
 
 window_state() { xprop -id "$1" _NET_WM_STATE; }
 

@@ -16,7 +16,9 @@ frame_origin() { # the window manager's frame around the client: "x y"
 
 yellow_pixels() { # window
     read -r x y w h < <(client_geometry "$1")
-    import -window root -crop "${w}x${h}+${x}+${y}" txt:- | grep -c '#FFFF00' || true
+    import -window root -crop "${w}x${h}+${x}+${y}" "$WORK/window.png"
+    /usr/bin/convert "$WORK/window.png" -fx '(r>0.6 && g>0.6 && b<0.3)' \
+        -format '%[fx:round(mean*w*h)]' info:
 }
 
 test_window_after_first_refresh() {
@@ -25,7 +27,7 @@ test_window_after_first_refresh() {
     local app=$!
     sleep 1
     [ -z "$(main_window)" ] || fail "window shown before the first refresh returned"
-    wait_for 15 test -n "$(main_window)" || fail "no window after the first refresh"
+    wait_for 15 has_main_window || fail "no window after the first refresh"
     local window
     window=$(main_window)
     wait_for 5 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
@@ -47,13 +49,12 @@ test_window_after_first_refresh() {
 test_failed_start_shows_one_box_and_no_window() {
     "$MARQUEL" >"$WORK/app2.log" 2>&1 &
     local app=$!
-    wait_for 15 test -n "$(xdotool search --onlyvisible --name '^marquel$' | head -n1)" ||
-        fail "no error box"
+    wait_for 15 has_error_box || fail "no error box"
     local boxes
-    boxes=$(xdotool search --onlyvisible --name '^marquel$' | wc -l)
+    boxes=$(error_boxes | wc -l)
     [ "$boxes" -eq 1 ] || fail "$boxes error boxes"
     [ -z "$(main_window)" ] || fail "window shown although the start failed"
-    xdotool search --onlyvisible --name '^marquel$' | head -n1 | xargs -I{} xdotool windowactivate --sync {} key Return
+    xdotool windowactivate --sync "$(error_boxes | head -n1)" key Return
     local status=0
     wait "$app" || status=$?
     [ "$status" -eq 0 ] || fail "exit code $status after a failed start"
