@@ -27,6 +27,26 @@ std::string SamplePage() {
     return file.readAll().toStdString();
 }
 
+using Script = LoopbackServer::Script;
+
+Script Page(int status, const std::string& body, const std::string& headers = "") {
+    return [=](LoopbackServer::Connection& connection) {
+        connection.Send(HttpAnswer(std::to_string(status) + " Whatever", headers, body));
+    };
+}
+
+Script Answer(const std::string& bytes) {
+    return [=](LoopbackServer::Connection& connection) {
+        connection.Send(bytes);
+    };
+}
+
+Script Silence() {
+    return [](LoopbackServer::Connection& connection) {
+        connection.Idle(std::chrono::seconds(30));
+    };
+}
+
 using Captions = std::array<std::string, 14>;
 
 Captions ExpectedCaptions(const std::string& page) {
@@ -71,9 +91,7 @@ protected:
         Form1 = nullptr;
     }
 
-    void StartServer(LoopbackServer::Responder responder) {
-        server.emplace(80, std::move(responder));
-    }
+    void StartServer(Script script) { server.emplace(std::move(script), 80); }
     void CreateForm() { TApplication::Instance().CreateForm(Form1); }
     // Lets the timer tick every few milliseconds and waits for that many more requests.
     void TickUntilRequests(std::size_t count) {
@@ -89,7 +107,7 @@ protected:
 };
 
 TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     EXPECT_FALSE(Form1->isVisible());
     const Captions captions = CurrentCaptions();
@@ -109,7 +127,7 @@ TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
 
 struct TickCase {
     const char* name;
-    LoopbackServer::Responder answer;
+    Script answer;
     bool rowsKept;          // otherwise all fourteen captions are empty
     bool connectionMessage; // the first row shows the connection message
     bool box;               // an error box is shown
@@ -117,19 +135,18 @@ struct TickCase {
 
 TEST_F(FormTest, TickRefreshOutcomes) {
     const TickCase cases[] = {
-        {"page without the block", LoopbackServer::Page(200, "<html>no headlines</html>"), false,
-         false, false},
-        {"empty body", LoopbackServer::Page(200, ""), false, false, false},
-        {"not found", LoopbackServer::Page(404, SamplePage()), true, true, false},
-        {"server error", LoopbackServer::Page(503, "<html>busy</html>"), true, true, false},
-        {"garbage answer", LoopbackServer::Answer("hello\r\n\r\n"), true, false, true},
+        {"page without the block", Page(200, "<html>no headlines</html>"), false, false, false},
+        {"empty body", Page(200, ""), false, false, false},
+        {"not found", Page(404, SamplePage()), true, true, false},
+        {"server error", Page(503, "<html>busy</html>"), true, true, false},
+        {"garbage answer", Answer("hello\r\n\r\n"), true, false, true},
     };
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.name);
-        StartServer(LoopbackServer::Page(200, SamplePage()));
+        StartServer(Page(200, SamplePage()));
         CreateForm();
         Captions expected = CurrentCaptions();
-        server->SetResponder(c.answer);
+        server->SetScript(c.answer);
         const std::size_t shownBefore = boxes.Boxes().size();
         TickUntilRequests(2);
         if (!c.rowsKept)
@@ -146,14 +163,13 @@ TEST_F(FormTest, TickRefreshOutcomes) {
 
 TEST_F(FormTest, RedirectsAreFollowedToTheNewPage) {
     const std::string moved = "<!---midashi--><a href=\"httpMoved\">Moved</a><!---/midashi-->";
-    StartServer([&](int socket, const std::string& request, const std::atomic<bool>& stop) {
-        const bool first = request.rfind("GET / ", 0) == 0;
-        const bool second = request.rfind("GET /a ", 0) == 0;
-        const auto answer =
-            first    ? LoopbackServer::Page(301, "", "Location: /a\r\n")
-            : second ? LoopbackServer::Page(302, "", "Location: http://" + PageHost() + "/b\r\n")
-                     : LoopbackServer::Page(200, moved);
-        answer(socket, request, stop);
+    StartServer([&](LoopbackServer::Connection& connection) {
+        const std::string target = connection.Target();
+        const Script answer = target == "/" ? Page(301, "", "Location: /a\r\n")
+                              : target == "/a"
+                                  ? Page(302, "", "Location: http://" + PageHost() + "/b\r\n")
+                                  : Page(200, moved);
+        answer(connection);
     });
     CreateForm();
     EXPECT_EQ(Form1->Label1->Caption(), "Moved");
@@ -188,7 +204,7 @@ TEST_F(FormTest, UnresolvableHostAtStartRaisesNullRemoteAddress) {
 }
 
 TEST_F(FormTest, FailedTicksKeepRowsAndShowTheErrorOnce) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     Captions expected = CurrentCaptions();
 
@@ -208,7 +224,7 @@ TEST_F(FormTest, FailedTicksKeepRowsAndShowTheErrorOnce) {
 }
 
 TEST_F(FormTest, HostLostOnTickShowsConnectionMessageInFirstRowOnly) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     Captions expected = CurrentCaptions();
     PageHostResolves(false);
@@ -227,10 +243,10 @@ TEST_F(FormTest, HostLostOnTickShowsConnectionMessageInFirstRowOnly) {
 }
 
 TEST_F(FormTest, HungServerIsCutOffAndRowsStay) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     const Captions expected = CurrentCaptions();
-    server->SetResponder(LoopbackServer::Silence());
+    server->SetScript(Silence());
     Form1->NMHTTP1->TimeOut = std::chrono::milliseconds(300);
     Form1->Timer1->SetInterval(20);
     ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
@@ -241,12 +257,11 @@ TEST_F(FormTest, HungServerIsCutOffAndRowsStay) {
 }
 
 TEST_F(FormTest, RefreshDuringAFetchIsSkipped) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
-    server->SetResponder([](int socket, const std::string& request, const std::atomic<bool>& stop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        LoopbackServer::Page(200, "<!---midashi--><a href=\"httpX\">X</a><!---/midashi-->")(
-            socket, request, stop);
+    server->SetScript([](LoopbackServer::Connection& connection) {
+        connection.Idle(std::chrono::milliseconds(300));
+        Page(200, "<!---midashi--><a href=\"httpX\">X</a><!---/midashi-->")(connection);
     });
     int nestedRefreshes = 0;
     QTimer nested;
@@ -265,7 +280,7 @@ TEST_F(FormTest, RefreshDuringAFetchIsSkipped) {
 }
 
 TEST_F(FormTest, LayoutPlacesRowsAndWindow) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     EXPECT_EQ(Form1->windowTitle(), "Marquel");
     EXPECT_EQ(Form1->size(), QSize(229, 206));
