@@ -189,6 +189,12 @@ const Byte* ConvertMixedRun(const Byte* in, const Byte* end, Byte*& out) {
         const auto topBits = static_cast<unsigned>(_mm_movemask_epi8(block));
         const auto nulBytes =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+        if ((topBits | nulBytes) == 0) {
+            StoreBlock(out, block);
+            in += BlockSize;
+            out += BlockSize;
+            continue;
+        }
         const unsigned firsts = PairFirstBytes(topBits);
         const unsigned seconds = (firsts << 1) & 0xFFFFu;
         const unsigned eucBytes =
