@@ -279,6 +279,26 @@ TEST_F(FormTest, RefreshDuringAFetchIsSkipped) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(FormTest, ClosingTheWindowDuringAFetchEndsItAtOnceAndSilently) {
+    StartServer(Page(200, SamplePage()));
+    CreateForm();
+    server->SetScript(Silence());
+    long long closedAt = 0;
+    QTimer::singleShot(300, [&] {
+        closedAt = NowMilliseconds();
+        Form1->close();
+    });
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); }); // waits on the silent server
+    const long long returnedAt = NowMilliseconds();
+    ASSERT_NE(closedAt, 0);
+    EXPECT_LT(returnedAt - closedAt, 5000) << "the fetch ran on after the close";
+    // Closing ended every event loop; run the main loop once so that later loops run again.
+    QTimer::singleShot(0, [] { QApplication::quit(); });
+    QApplication::exec();
+    SpinFor(50);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(FormTest, LayoutPlacesRowsAndWindow) {
     StartServer(Page(200, SamplePage()));
     CreateForm();
