@@ -4,6 +4,7 @@
 
 #include "FeedConfig.h"
 #include "HeadlineParser.h"
+#include "Iconv.h"
 #include "KanjiConversion.h"
 #include "LoopbackServer.h"
 #include "TestApplication.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-const std::string NoConnectionMessage =
-    "\x83\x43\x83\x93\x83\x5e\x81\x5b\x83\x6c\x83\x62\x83\x67\x82\xc9\x90\xda\x91\xb1\x82\xc5"
-    "\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+const std::string NoConnectionMessage = ToShiftJis("インターネットに接続できません");
 
 std::string SamplePage() {
     QFile file(QStringLiteral(SAMPLE_PAGE));
@@ -112,10 +111,7 @@ TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
     EXPECT_FALSE(Form1->isVisible());
     const Captions captions = CurrentCaptions();
     EXPECT_EQ(captions, ExpectedCaptions(SamplePage()));
-    // "衆院予算委で補正予算案を可決"
-    EXPECT_EQ(captions[0],
-              "\x8f\x4f\x89\x40\x97\x5c\x8e\x5a\x88\xcf\x82\xc5\x95\xe2\x90\xb3\x97\x5c"
-              "\x8e\x5a\x88\xc4\x82\xf0\x89\xc2\x8c\x88");
+    EXPECT_EQ(captions[0], ToShiftJis("衆院予算委で補正予算案を可決"));
     EXPECT_EQ(captions[7], "http://news.example.co.jp/20231212/pol/a001.html");
     ASSERT_EQ(server->Requests().size(), 1u);
     const std::string request = server->Requests()[0];
