@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -76,6 +77,8 @@ std::string PageHost() {
 }
 
 void PageHostResolves(bool resolves) {
+    // Only the namespace's private copy may be rewritten, never the machine's own file.
+    ASSERT_NE(std::getenv("MARQUEL_PRIVATE_NETNS"), nullptr) << "run inside tests/support/netns-run";
     std::ofstream hosts("/etc/hosts", std::ios::trunc);
     hosts << "127.0.0.1 localhost\n";
     if (resolves)
