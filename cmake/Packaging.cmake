@@ -7,9 +7,10 @@ set(CPACK_PACKAGE_VENDOR "Marquel developers")
 set(CPACK_PACKAGE_CONTACT "Marquel developers <marquel@example.co.jp>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese portal headlines in an always-on-top window")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Marquel shows the seven top headlines of a Japanese web portal in one small window that \
-stays on top, refreshed every minute. A click on a headline's bullet opens it in the desktop's \
-web browser; an icon in the notification area hides the window and brings it back.")
+    "Marquel shows the seven top headlines of a Japanese web portal in one small\n\
+window that stays on top, refreshed every minute. A click on a headline's\n\
+bullet opens it in the desktop's web browser; an icon in the notification\n\
+area hides the window and brings it back.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
