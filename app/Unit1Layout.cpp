@@ -48,7 +48,8 @@ constexpr ImageEntry ImageLayout[] = {
     {&TForm1::Image7, 176, &TForm1::Image7Click},
 };
 
-constexpr int TimerInterval = 60000;
+// 60000 ms in every build but the soak test's.
+constexpr int TimerInterval = MARQUEL_REFRESH_INTERVAL_MS;
 
 QFont FormFont() {
     // Debian has no such face; IPAPGothic is drawn to the same metrics.

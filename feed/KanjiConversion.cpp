@@ -72,26 +72,54 @@ int EucPrefixLength(__m128i block) {
     return PrefixLength(_mm_movemask_epi8(inRange));
 }
 
-// Eight EUC-JP pairs to Shift_JIS at once, one pair per 16-bit lane (first byte low). The
-// closed form of JisToSjis for codes known to be in range:
+__m128i Select(__m128i mask, __m128i ifSet, __m128i otherwise) {
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
+}
+
+// Byte i all ones where bit i of the 16-bit mask is set.
+__m128i ByteMask(unsigned mask) {
+    const __m128i bytes = _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(mask & 0xFF)),
+                                             _mm_set1_epi8(static_cast<char>(mask >> 8)));
+    const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    return _mm_cmpeq_epi8(_mm_and_si128(bytes, bits), bits);
+}
+
+// Converts the pairs of a block in place: first bytes where firsts has a bit, their partners
+// where seconds has one; other bytes stay. The closed form of JisToSjis for codes in range:
 //   lead  = (row + 1) / 2 + (row <= 0x5E ? 0x70 : 0xB0)
 //   trail = cell + (row odd ? (cell < 0x60 ? 0x1F : 0x20) : 0x7E)
-__m128i ConvertPairs(__m128i block) {
-    const __m128i low7 = _mm_set1_epi16(0x7F);
-    const __m128i row = _mm_and_si128(block, low7);
-    const __m128i cell = _mm_and_si128(_mm_srli_epi16(block, 8), low7);
-    const __m128i upperRows = _mm_cmpgt_epi16(row, _mm_set1_epi16(0x5E));
-    const __m128i lead = _mm_add_epi16(
-        _mm_srli_epi16(_mm_add_epi16(row, _mm_set1_epi16(1)), 1),
-        _mm_add_epi16(_mm_set1_epi16(0x70), _mm_and_si128(upperRows, _mm_set1_epi16(0x40))));
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i oddRow = _mm_cmpeq_epi16(_mm_and_si128(row, one), one);
+__m128i ConvertPairsAt(__m128i block, unsigned firsts, unsigned seconds) {
+    const __m128i low7 = _mm_and_si128(block, _mm_set1_epi8(0x7F));
+    const __m128i upperRows = _mm_cmpgt_epi8(low7, _mm_set1_epi8(0x5E));
+    const __m128i lead = _mm_add_epi8(
+        _mm_avg_epu8(low7, _mm_setzero_si128()),
+        _mm_add_epi8(_mm_set1_epi8(0x70), _mm_and_si128(upperRows, _mm_set1_epi8(0x40))));
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i oddRow = _mm_cmpeq_epi8(_mm_and_si128(_mm_slli_si128(low7, 1), one), one);
     const __m128i oddShift =
-        _mm_sub_epi16(_mm_set1_epi16(0x1F), _mm_cmpgt_epi16(cell, _mm_set1_epi16(0x5F)));
-    const __m128i shift = _mm_or_si128(_mm_and_si128(oddRow, oddShift),
-                                       _mm_andnot_si128(oddRow, _mm_set1_epi16(0x7E)));
-    const __m128i trail = _mm_add_epi16(cell, shift);
-    return _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
+        _mm_sub_epi8(_mm_set1_epi8(0x1F), _mm_cmpgt_epi8(low7, _mm_set1_epi8(0x5F)));
+    const __m128i trail = _mm_add_epi8(low7, Select(oddRow, oddShift, _mm_set1_epi8(0x7E)));
+    return Select(ByteMask(firsts), lead, Select(ByteMask(seconds), trail, block));
+}
+
+// Eight EUC-JP pairs to Shift_JIS at once.
+__m128i ConvertPairs(__m128i block) {
+    return ConvertPairsAt(block, 0x5555, 0xAAAA);
+}
+
+// First bytes of pairs among the top-bit bytes: every other one from the start of each run.
+// Adding a run's start bit carries through the run and clears it, which picks out the runs
+// that start on an even byte.
+unsigned PairFirstBytes(unsigned topBits) {
+    const unsigned evenStarts = topBits & ~(topBits << 1) & 0x5555u;
+    const unsigned evenRuns = topBits & ~(topBits + evenStarts);
+    return (evenRuns & 0x5555u) | (topBits & ~evenRuns & 0xAAAAu);
+}
+
+unsigned BytesInRange(__m128i signedBlock, char low, char high) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(signedBlock, _mm_set1_epi8(low - 1)),
+                                        _mm_cmplt_epi8(signedBlock, _mm_set1_epi8(high + 1)))));
 }
 
 #else // Portable: eight bytes at a time in a 64-bit word.
@@ -146,8 +174,50 @@ template <typename Block> void StorePrefix(Byte* out, Block block, int count) {
     if (count == BlockSize)
         StoreBlock(out, block);
     else
-        std::memcpy(out, &block, static_cast<std::size_t>(count));
+        std::memcpy(out, &block, static_cast<std::size_t>(count) % BlockSize);
 }
+
+#ifdef MARQUEL_SCAN_SSE2
+
+// Converts whole blocks of plain text mixed with JIS X 0208 pairs, where output and input
+// have the same length, so that short titles between markup cost no branch per run. Stops at
+// the first block that holds a NUL or a pair that is dropped; a pair cut by the block's end
+// is left for the next block.
+const Byte* ConvertMixedRun(const Byte* in, const Byte* end, Byte*& out) {
+    while (end - in >= BlockSize) {
+        const __m128i block = LoadBlock(in);
+        const auto topBits = static_cast<unsigned>(_mm_movemask_epi8(block));
+        const auto nulBytes =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+        if ((topBits | nulBytes) == 0) {
+            StoreBlock(out, block);
+            in += BlockSize;
+            out += BlockSize;
+            continue;
+        }
+        const unsigned firsts = PairFirstBytes(topBits);
+        const unsigned seconds = (firsts << 1) & 0xFFFFu;
+        const unsigned eucBytes =
+            BytesInRange(_mm_xor_si128(block, _mm_set1_epi8(-128)), 0x21, 0x7E);
+        const unsigned cellBytes = BytesInRange(block, 0x21, 0x7E) | topBits;
+        if ((nulBytes | (topBits & ~eucBytes) | (seconds & ~cellBytes)) != 0)
+            break;
+        const int count = (firsts & 0x8000u) != 0 ? BlockSize - 1 : BlockSize;
+        StorePrefix(out, ConvertPairsAt(block, firsts, seconds), count);
+        in += count;
+        out += count;
+    }
+    return in;
+}
+
+#else
+
+// Eight bytes hold too few pairs for this to pay.
+const Byte* ConvertMixedRun(const Byte* in, const Byte*, Byte*&) {
+    return in;
+}
+
+#endif
 
 // Copies whole blocks of plain text, then the plain bytes that open the first other block.
 const Byte* CopyPlainRun(const Byte* in, const Byte* end, Byte*& out) {
@@ -217,6 +287,7 @@ std::string EucToSjis(std::string text) {
     Byte* const first = reinterpret_cast<Byte*>(text.data());
     Byte* out = first;
     while (in != nullptr && in != end) {
+        in = ConvertMixedRun(in, end, out);
         in = CopyPlainRun(in, end, out);
         in = ConvertKanjiRun(in, end, out);
         if (in != end)

@@ -4,6 +4,7 @@
 
 #include "FeedConfig.h"
 #include "HeadlineParser.h"
+#include "Iconv.h"
 #include "KanjiConversion.h"
 #include "LoopbackServer.h"
 #include "TestApplication.h"
@@ -17,14 +18,32 @@
 
 namespace {
 
-const std::string NoConnectionMessage =
-    "\x83\x43\x83\x93\x83\x5e\x81\x5b\x83\x6c\x83\x62\x83\x67\x82\xc9\x90\xda\x91\xb1\x82\xc5"
-    "\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+const std::string NoConnectionMessage = ToShiftJis("インターネットに接続できません");
 
 std::string SamplePage() {
     QFile file(QStringLiteral(SAMPLE_PAGE));
     file.open(QIODevice::ReadOnly);
     return file.readAll().toStdString();
+}
+
+using Script = LoopbackServer::Script;
+
+Script Page(int status, const std::string& body, const std::string& headers = "") {
+    return [=](LoopbackServer::Connection& connection) {
+        connection.Send(HttpAnswer(std::to_string(status) + " Whatever", headers, body));
+    };
+}
+
+Script Answer(const std::string& bytes) {
+    return [=](LoopbackServer::Connection& connection) {
+        connection.Send(bytes);
+    };
+}
+
+Script Silence() {
+    return [](LoopbackServer::Connection& connection) {
+        connection.Idle(std::chrono::seconds(30));
+    };
 }
 
 using Captions = std::array<std::string, 14>;
@@ -71,9 +90,7 @@ protected:
         Form1 = nullptr;
     }
 
-    void StartServer(LoopbackServer::Responder responder) {
-        server.emplace(80, std::move(responder));
-    }
+    void StartServer(Script script) { server.emplace(std::move(script), 80); }
     void CreateForm() { TApplication::Instance().CreateForm(Form1); }
     // Lets the timer tick every few milliseconds and waits for that many more requests.
     void TickUntilRequests(std::size_t count) {
@@ -89,15 +106,12 @@ protected:
 };
 
 TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     EXPECT_FALSE(Form1->isVisible());
     const Captions captions = CurrentCaptions();
     EXPECT_EQ(captions, ExpectedCaptions(SamplePage()));
-    // "衆院予算委で補正予算案を可決"
-    EXPECT_EQ(captions[0],
-              "\x8f\x4f\x89\x40\x97\x5c\x8e\x5a\x88\xcf\x82\xc5\x95\xe2\x90\xb3\x97\x5c"
-              "\x8e\x5a\x88\xc4\x82\xf0\x89\xc2\x8c\x88");
+    EXPECT_EQ(captions[0], ToShiftJis("衆院予算委で補正予算案を可決"));
     EXPECT_EQ(captions[7], "http://news.example.co.jp/20231212/pol/a001.html");
     ASSERT_EQ(server->Requests().size(), 1u);
     const std::string request = server->Requests()[0];
@@ -109,7 +123,7 @@ TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
 
 struct TickCase {
     const char* name;
-    LoopbackServer::Responder answer;
+    Script answer;
     bool rowsKept;          // otherwise all fourteen captions are empty
     bool connectionMessage; // the first row shows the connection message
     bool box;               // an error box is shown
@@ -117,19 +131,18 @@ struct TickCase {
 
 TEST_F(FormTest, TickRefreshOutcomes) {
     const TickCase cases[] = {
-        {"page without the block", LoopbackServer::Page(200, "<html>no headlines</html>"), false,
-         false, false},
-        {"empty body", LoopbackServer::Page(200, ""), false, false, false},
-        {"not found", LoopbackServer::Page(404, SamplePage()), true, true, false},
-        {"server error", LoopbackServer::Page(503, "<html>busy</html>"), true, true, false},
-        {"garbage answer", LoopbackServer::Answer("hello\r\n\r\n"), true, false, true},
+        {"page without the block", Page(200, "<html>no headlines</html>"), false, false, false},
+        {"empty body", Page(200, ""), false, false, false},
+        {"not found", Page(404, SamplePage()), true, true, false},
+        {"server error", Page(503, "<html>busy</html>"), true, true, false},
+        {"garbage answer", Answer("hello\r\n\r\n"), true, false, true},
     };
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.name);
-        StartServer(LoopbackServer::Page(200, SamplePage()));
+        StartServer(Page(200, SamplePage()));
         CreateForm();
         Captions expected = CurrentCaptions();
-        server->SetResponder(c.answer);
+        server->SetScript(c.answer);
         const std::size_t shownBefore = boxes.Boxes().size();
         TickUntilRequests(2);
         if (!c.rowsKept)
@@ -146,14 +159,13 @@ TEST_F(FormTest, TickRefreshOutcomes) {
 
 TEST_F(FormTest, RedirectsAreFollowedToTheNewPage) {
     const std::string moved = "<!---midashi--><a href=\"httpMoved\">Moved</a><!---/midashi-->";
-    StartServer([&](int socket, const std::string& request, const std::atomic<bool>& stop) {
-        const bool first = request.rfind("GET / ", 0) == 0;
-        const bool second = request.rfind("GET /a ", 0) == 0;
-        const auto answer =
-            first    ? LoopbackServer::Page(301, "", "Location: /a\r\n")
-            : second ? LoopbackServer::Page(302, "", "Location: http://" + PageHost() + "/b\r\n")
-                     : LoopbackServer::Page(200, moved);
-        answer(socket, request, stop);
+    StartServer([&](LoopbackServer::Connection& connection) {
+        const std::string target = connection.Target();
+        const Script answer = target == "/" ? Page(301, "", "Location: /a\r\n")
+                              : target == "/a"
+                                  ? Page(302, "", "Location: http://" + PageHost() + "/b\r\n")
+                                  : Page(200, moved);
+        answer(connection);
     });
     CreateForm();
     EXPECT_EQ(Form1->Label1->Caption(), "Moved");
@@ -188,7 +200,7 @@ TEST_F(FormTest, UnresolvableHostAtStartRaisesNullRemoteAddress) {
 }
 
 TEST_F(FormTest, FailedTicksKeepRowsAndShowTheErrorOnce) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     Captions expected = CurrentCaptions();
 
@@ -208,7 +220,7 @@ TEST_F(FormTest, FailedTicksKeepRowsAndShowTheErrorOnce) {
 }
 
 TEST_F(FormTest, HostLostOnTickShowsConnectionMessageInFirstRowOnly) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     Captions expected = CurrentCaptions();
     PageHostResolves(false);
@@ -227,10 +239,10 @@ TEST_F(FormTest, HostLostOnTickShowsConnectionMessageInFirstRowOnly) {
 }
 
 TEST_F(FormTest, HungServerIsCutOffAndRowsStay) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     const Captions expected = CurrentCaptions();
-    server->SetResponder(LoopbackServer::Silence());
+    server->SetScript(Silence());
     Form1->NMHTTP1->TimeOut = std::chrono::milliseconds(300);
     Form1->Timer1->SetInterval(20);
     ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
@@ -241,12 +253,11 @@ TEST_F(FormTest, HungServerIsCutOffAndRowsStay) {
 }
 
 TEST_F(FormTest, RefreshDuringAFetchIsSkipped) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
-    server->SetResponder([](int socket, const std::string& request, const std::atomic<bool>& stop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        LoopbackServer::Page(200, "<!---midashi--><a href=\"httpX\">X</a><!---/midashi-->")(
-            socket, request, stop);
+    server->SetScript([](LoopbackServer::Connection& connection) {
+        connection.Idle(std::chrono::milliseconds(300));
+        Page(200, "<!---midashi--><a href=\"httpX\">X</a><!---/midashi-->")(connection);
     });
     int nestedRefreshes = 0;
     QTimer nested;
@@ -264,8 +275,28 @@ TEST_F(FormTest, RefreshDuringAFetchIsSkipped) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(FormTest, ClosingTheWindowDuringAFetchEndsItAtOnceAndSilently) {
+    StartServer(Page(200, SamplePage()));
+    CreateForm();
+    server->SetScript(Silence());
+    long long closedAt = 0;
+    QTimer::singleShot(300, [&] {
+        closedAt = NowMilliseconds();
+        Form1->close();
+    });
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); }); // waits on the silent server
+    const long long returnedAt = NowMilliseconds();
+    ASSERT_NE(closedAt, 0);
+    EXPECT_LT(returnedAt - closedAt, 5000) << "the fetch ran on after the close";
+    // Closing ended every event loop; run the main loop once so that later loops run again.
+    QTimer::singleShot(0, [] { QApplication::quit(); });
+    QApplication::exec();
+    SpinFor(50);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(FormTest, LayoutPlacesRowsAndWindow) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     EXPECT_EQ(Form1->windowTitle(), "Marquel");
     EXPECT_EQ(Form1->size(), QSize(229, 206));

@@ -1,9 +1,9 @@
 #pragma once
 
-// Helpers shared by the feed tests: byte texts written in hex, glibc iconv as an independent
-// oracle, and the sample portal page.
+// Helpers shared by the feed tests: byte texts written in hex, and the sample portal page.
 
-#include <optional>
+#include "Iconv.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,9 +12,6 @@ std::string FromHex(std::string_view hex);
 
 // The bytes as "41 A4 A2", so that failures show what went wrong.
 std::string ToHex(std::string_view bytes);
-
-// text converted by glibc iconv, or nothing when iconv rejects any of it.
-std::optional<std::string> IconvConvert(const char* from, const char* to, std::string_view text);
 
 // The EUC-JP sample portal page of tests/fixtures.
 std::string ReadSamplePage();

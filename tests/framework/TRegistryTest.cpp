@@ -2,7 +2,7 @@
 
 #include "Exception.h"
 #include "MemoryRegistryStore.h"
-#include "ShiftJis.h"
+#include "Iconv.h"
 
 #include <gtest/gtest.h>
 

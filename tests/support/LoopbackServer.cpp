@@ -1,7 +1,8 @@
 #include "LoopbackServer.h"
 
-#include <arpa/inet.h>
-#include <chrono>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -10,113 +11,175 @@
 
 namespace {
 
-constexpr int PollMilliseconds = 20;
-constexpr std::size_t MaxRequestBytes = 64 * 1024;
+constexpr int ClientCloseWaitMs = 5000;
+constexpr std::size_t MaxRequestHeadBytes = 64 * 1024;
 
-bool WaitReadable(int socket, const std::atomic<bool>& stop) {
-    pollfd entry{socket, POLLIN, 0};
-    while (!stop) {
-        const int ready = poll(&entry, 1, PollMilliseconds);
-        if (ready != 0)
-            return ready > 0;
-    }
-    return false;
+sockaddr_in LoopbackAddress(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    return address;
 }
 
-std::string ReadRequestHead(int socket, const std::atomic<bool>& stop) {
-    std::string head;
-    char buffer[4096];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < MaxRequestBytes &&
-           WaitReadable(socket, stop)) {
-        const ssize_t got = recv(socket, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            break;
-        head.append(buffer, static_cast<std::size_t>(got));
-    }
-    return head;
+// Binds a listening socket to 127.0.0.1 on the port (0: a free one); returns the descriptor and
+// the port.
+std::pair<int, int> ListenOnLoopback(int port) {
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int reuse = 1;
+    ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address = LoopbackAddress(port);
+    socklen_t length = sizeof address;
+    if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(descriptor, 16) != 0 ||
+        ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1");
+    return {descriptor, ntohs(address.sin_port)};
 }
 
-void SendAll(int socket, const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        sent += static_cast<std::size_t>(n);
-    }
+// Polls `descriptor` for `events` and the stop pipe; returns the descriptor's revents, 0 on
+// time-out, -1 when stopping.
+int PollWithStop(int descriptor, short events, int stopDescriptor, int timeoutMs) {
+    std::array<pollfd, 2> fds{pollfd{descriptor, events, 0}, pollfd{stopDescriptor, POLLIN, 0}};
+    int ready = 0;
+    do {
+        ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0 || fds[1].revents != 0)
+        return -1;
+    return fds[0].revents;
 }
 
 } // namespace
 
-LoopbackServer::LoopbackServer(std::uint16_t port, Responder responder)
-    : responder_(std::move(responder)) {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 16) != 0) {
-        close(listener_);
-        throw std::runtime_error("cannot listen on 127.0.0.1");
+LoopbackServer::Connection::Connection(int descriptor, int stopDescriptor, std::string request)
+    : Descriptor(descriptor), StopDescriptor(stopDescriptor), RequestHead(std::move(request)) {}
+
+std::string LoopbackServer::Connection::Target() const {
+    const std::size_t start = RequestHead.find(' ') + 1;
+    return RequestHead.substr(start, RequestHead.find(' ', start) - start);
+}
+
+bool LoopbackServer::Connection::Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (PollWithStop(Descriptor, POLLOUT, StopDescriptor, ClientCloseWaitMs) <= 0)
+            return false;
+        const ssize_t sent = ::send(Descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(std::max<ssize_t>(sent, 0)));
     }
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { AcceptLoop(); });
+    return true;
+}
+
+void LoopbackServer::Connection::Reset() {
+    const linger abortive{1, 0};
+    ::setsockopt(Descriptor, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    ResetSent = true;
+}
+
+bool LoopbackServer::Connection::Idle(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (!SawClientClose) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return true;
+        const int events =
+            PollWithStop(Descriptor, POLLIN, StopDescriptor, static_cast<int>(left.count()));
+        if (events < 0)
+            return false;
+        std::array<char, 4096> scratch;
+        if (events != 0)
+            SawClientClose = ::recv(Descriptor, scratch.data(), scratch.size(), 0) <= 0;
+    }
+    return false;
+}
+
+LoopbackServer::LoopbackServer(Script script, int port) : ConnectionScript(std::move(script)) {
+    std::tie(ListenDescriptor, ListenPort) = ListenOnLoopback(port);
+    if (::pipe2(StopPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot make the stop pipe");
+    Thread = std::thread([this] { Run(); });
 }
 
 LoopbackServer::~LoopbackServer() {
-    stop_ = true;
-    thread_.join();
-    close(listener_);
+    ::close(StopPipe[1]);
+    Thread.join();
+    ::close(StopPipe[0]);
+    ::close(ListenDescriptor);
 }
 
-void LoopbackServer::SetResponder(Responder responder) {
-    std::lock_guard lock(mutex_);
-    responder_ = std::move(responder);
+std::string LoopbackServer::Url(std::string_view target) const {
+    return "http://127.0.0.1:" + std::to_string(ListenPort) + std::string(target);
+}
+
+void LoopbackServer::SetScript(Script script) {
+    const std::lock_guard lock(Mutex);
+    ConnectionScript = std::move(script);
 }
 
 std::vector<std::string> LoopbackServer::Requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    const std::lock_guard lock(Mutex);
+    return ReceivedRequests;
 }
 
-void LoopbackServer::AcceptLoop() {
-    while (WaitReadable(listener_, stop_)) {
-        const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection >= 0)
-            Serve(connection);
+bool LoopbackServer::WaitForClientCloses(int count) const {
+    std::unique_lock lock(Mutex);
+    return Changed.wait_for(lock, std::chrono::milliseconds(ClientCloseWaitMs),
+                            [&] { return ClientCloses >= count; });
+}
+
+void LoopbackServer::Run() {
+    while (PollWithStop(ListenDescriptor, POLLIN, StopPipe[0], -1) > 0) {
+        const int descriptor =
+            ::accept4(ListenDescriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor >= 0)
+            Serve(descriptor);
     }
 }
 
-void LoopbackServer::Serve(int connection) {
-    const std::string request = ReadRequestHead(connection, stop_);
-    Responder responder;
+// After the script, the server's side is shut so the client sees the end of the answer, then
+// the server waits for the client to close its side: that is what WaitForClientCloses counts.
+void LoopbackServer::Serve(int descriptor) {
+    Connection connection(descriptor, StopPipe[0], ReadRequestHead(descriptor));
+    Script script;
     {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-        responder = responder_;
+        const std::lock_guard lock(Mutex);
+        ReceivedRequests.push_back(connection.Request());
+        script = ConnectionScript;
     }
-    responder(connection, request, stop_);
-    close(connection);
+    script(connection);
+    if (!connection.WasReset()) {
+        ::shutdown(descriptor, SHUT_WR);
+        connection.Idle(std::chrono::milliseconds(ClientCloseWaitMs));
+    }
+    ::close(descriptor);
+    const std::lock_guard lock(Mutex);
+    ClientCloses += connection.ClientClosed() ? 1 : 0;
+    Changed.notify_all();
 }
 
-LoopbackServer::Responder LoopbackServer::Answer(std::string bytes) {
-    return [bytes](int socket, const std::string&, const std::atomic<bool>&) {
-        SendAll(socket, bytes);
-    };
+std::string LoopbackServer::ReadRequestHead(int descriptor) const {
+    std::string head;
+    std::array<char, 4096> buffer;
+    while (head.find("\r\n\r\n") == std::string::npos && head.size() < MaxRequestHeadBytes &&
+           PollWithStop(descriptor, POLLIN, StopPipe[0], ClientCloseWaitMs) > 0) {
+        const ssize_t received = ::recv(descriptor, buffer.data(), buffer.size(), 0);
+        if (received <= 0)
+            break;
+        head.append(buffer.data(), static_cast<std::size_t>(received));
+    }
+    return head;
 }
 
-LoopbackServer::Responder LoopbackServer::Page(int status, const std::string& body,
-                                               const std::string& headers) {
-    return Answer("HTTP/1.0 " + std::to_string(status) + " Whatever\r\n" + headers + "\r\n" + body);
+int UnusedLoopbackPort() {
+    const auto [descriptor, port] = ListenOnLoopback(0);
+    ::close(descriptor);
+    return port;
 }
 
-LoopbackServer::Responder LoopbackServer::Silence() {
-    return [](int socket, const std::string&, const std::atomic<bool>& stop) {
-        WaitReadable(socket, stop); // returns when the client closes or the server stops
-    };
+std::string HttpAnswer(std::string_view status, std::string_view headers, std::string_view body) {
+    return "HTTP/1.0 " + std::string(status) + "\r\n" + std::string(headers) + "\r\n" +
+           std::string(body);
 }

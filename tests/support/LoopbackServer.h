@@ -1,48 +1,74 @@
 #pragma once
 
-// A scripted HTTP server on 127.0.0.1 in a thread of its own, so it answers while the program
-// under test waits in its nested event loop. Connections are served one at a time.
+// A scripted HTTP server on 127.0.0.1 for tests and benchmarks. It runs on its own thread with
+// plain POSIX sockets, takes connections one at a time, reads each request head and hands the
+// connection to the script. It stops by itself when destroyed: every wait in it also watches a stop
+// pipe.
 
-#include <atomic>
-#include <cstdint>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 class LoopbackServer {
 public:
-    // Answers one connection: gets the socket, the request head and the server's stop flag.
-    using Responder =
-        std::function<void(int socket, const std::string& request, const std::atomic<bool>& stop)>;
+    class Connection {
+    public:
+        Connection(int descriptor, int stopDescriptor, std::string request);
+        const std::string& Request() const { return RequestHead; }
+        std::string Target() const;        // second field of the request line
+        bool Send(std::string_view bytes); // false once the client is gone
+        void Reset();                      // aborts the connection with a TCP reset
+        // Waits `span`; false as soon as the client closes or the server stops.
+        bool Idle(std::chrono::milliseconds span);
+        bool ClientClosed() const { return SawClientClose; }
+        bool WasReset() const { return ResetSent; }
+
+    private:
+        int Descriptor;
+        int StopDescriptor;
+        std::string RequestHead;
+        bool SawClientClose = false;
+        bool ResetSent = false;
+    };
+    using Script = std::function<void(Connection&)>;
 
     // Port 0 takes any free port.
-    LoopbackServer(std::uint16_t port, Responder responder);
+    explicit LoopbackServer(Script script, int port = 0);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    std::uint16_t Port() const { return port_; }
-    void SetResponder(Responder responder);
+    int Port() const { return ListenPort; }
+    // The script for the connections accepted from now on.
+    void SetScript(Script script);
+    std::string Url(std::string_view target = "/") const;
     std::vector<std::string> Requests() const;
-
-    // Sends the bytes as they are and closes.
-    static Responder Answer(std::string bytes);
-    // An answer with status line, no headers but the ones given, and a body.
-    static Responder Page(int status, const std::string& body, const std::string& headers = "");
-    // Reads the request and then says nothing until the server stops.
-    static Responder Silence();
+    // Waits at most 5 s until the client has closed `count` connections; true when it has.
+    bool WaitForClientCloses(int count) const;
 
 private:
-    void AcceptLoop();
-    void Serve(int socket);
+    void Run();
+    void Serve(int descriptor);
+    std::string ReadRequestHead(int descriptor) const;
 
-    int listener_ = -1;
-    std::uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    mutable std::mutex mutex_;
-    Responder responder_;
-    std::vector<std::string> requests_;
-    std::thread thread_;
+    Script ConnectionScript;
+    int ListenDescriptor = -1;
+    int StopPipe[2] = {-1, -1};
+    int ListenPort = 0;
+    mutable std::mutex Mutex;
+    mutable std::condition_variable Changed;
+    std::vector<std::string> ReceivedRequests;
+    int ClientCloses = 0;
+    std::thread Thread;
 };
+
+// A loopback port with nothing listening on it (bound once, then closed).
+int UnusedLoopbackPort();
+
+// "HTTP/1.0 <status line rest>\r\n<headers>\r\n" followed by the body.
+std::string HttpAnswer(std::string_view status, std::string_view headers, std::string_view body);
