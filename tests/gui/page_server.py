@@ -2,12 +2,28 @@
 """Serves one page on 127.0.0.1 over HTTP/1.0 for the real-window tests.
 
 The page is read from a file at every request, so a test can change what the next refresh sees.
-Options: --delay seconds to wait before answering (a slow first refresh), --log file to append one
-line per request path.
+Options: --delay seconds to wait before answering (a slow first refresh); --delay-file a file that,
+while it exists, holds a number of seconds that every request waits before the page is read (a
+test makes later refreshes slow by writing it); --log file to append one line per request path on
+arrival; --answered file to append one line per request path once its answer has been written.
 """
 import argparse
 import http.server
 import time
+
+
+def delay_from_file(path):
+    try:
+        with open(path) as delay:
+            return float(delay.read().strip() or 0)
+    except FileNotFoundError:
+        return 0.0
+
+
+def append_line(path, line):
+    if path:
+        with open(path, "a") as log:
+            log.write(line + "\n")
 
 
 def main():
@@ -15,23 +31,27 @@ def main():
     parser.add_argument("--port", type=int, default=80)
     parser.add_argument("--page", required=True)
     parser.add_argument("--delay", type=float, default=0.0)
+    parser.add_argument("--delay-file")
     parser.add_argument("--log")
+    parser.add_argument("--answered")
     options = parser.parse_args()
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.0"
 
         def do_GET(self):
-            if options.log:
-                with open(options.log, "a") as log:
-                    log.write(self.path + "\n")
+            append_line(options.log, self.path)
             time.sleep(options.delay)
+            if options.delay_file:
+                time.sleep(delay_from_file(options.delay_file))
             with open(options.page, "rb") as page:
                 body = page.read()
             self.send_response(200)
             self.send_header("Content-Type", "text/html; charset=EUC-JP")
             self.end_headers()
             self.wfile.write(body)
+            self.wfile.flush()
+            append_line(options.answered, self.path)
 
         def log_message(self, *args):
             pass

@@ -33,7 +33,9 @@ trap stop_session EXIT
 
 start_x() { # with_tray: yes or no
     exec 3>"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # Without -noreset the server resets whenever its last client leaves, and refuses or stalls
+    # the clients that connect meanwhile: the window manager right after the probe below.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     SESSION_PIDS+=($!)
     wait_for 10 test -s "$WORK/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$WORK/display")"

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The shipped binary opens headlines in the desktop's http handler: a click on a row's bullet (its
+# 3-pixel margin included) starts a fake browser with that row's link as its only argument, a
+# click on a title starts nothing, each click starts its own process, and a click while a refresh
+# hangs is served at once and opens the link that the previous refresh published.
+# Usage (inside netns-run): launch_test.sh MARQUEL PAGE_FILE
+source "$(dirname "$0")/session.sh"
+MARQUEL=$1 PAGE=$2
+DESKTOP=$WORK/desktop
+LAUNCHES=$DESKTOP/launches
+FETCH_DELAY=8 # seconds that the refresh of the timer tick hangs; well inside the 30 s time-out
+
+# A browser that records its process id and its arguments, one per line, ended by "--".
+install_fake_browser() {
+    mkdir -p "$DESKTOP"/{home,config,etc,data/applications,share,bin}
+    cat >"$DESKTOP/bin/fake-browser" <<EOF
+#!/bin/sh
+printf '%s\n' "\$\$" "\$@" -- >>'$LAUNCHES'
+EOF
+    chmod +x "$DESKTOP/bin/fake-browser"
+    printf '[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=%s %%u\n%s\n' \
+        "$DESKTOP/bin/fake-browser" "MimeType=x-scheme-handler/http;" \
+        >"$DESKTOP/data/applications/fake-browser.desktop"
+    printf '[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\n' \
+        >"$DESKTOP/config/mimeapps.list"
+}
+
+start_marquel() {
+    env -u XDG_CURRENT_DESKTOP HOME="$DESKTOP/home" XDG_CONFIG_HOME="$DESKTOP/config" \
+        XDG_CONFIG_DIRS="$DESKTOP/etc" XDG_DATA_HOME="$DESKTOP/data" \
+        XDG_DATA_DIRS="$DESKTOP/share" "$MARQUEL" >"$WORK/app.log" 2>&1 &
+    APP=$!
+    SESSION_PIDS+=("$APP")
+    wait_for 15 has_main_window || fail "no window"
+    WINDOW=$(main_window)
+}
+
+# The link of row N as the page publishes it: the Nth headline address of the block.
+page_link() { # page file, row
+    LC_ALL=C sed -n '/<!---midashi-->/,/<!---\/midashi-->/p' "$1" |
+        LC_ALL=C grep -o '<a href="http[^"]*">' | sed -n "$2p" | cut -d'"' -f2
+}
+
+click_client() { # x y, relative to the window's client area
+    local left top
+    read -r left top _ _ < <(client_geometry "$WINDOW")
+    # Away again afterwards: a synchronous move to where the pointer already is waits in vain.
+    xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1 mousemove --sync 0 0
+    sleep 0.6 # past the double-click interval, so that each click stands alone
+}
+
+click_bullet() { click_client 28 $((20 + 28 * ($1 - 1))); } # the middle of row N's bullet box
+
+launch_count() {
+    [ -f "$LAUNCHES" ] || { echo 0 && return; }
+    grep -cx -- -- "$LAUNCHES" || true
+}
+has_launches() { [ "$(launch_count)" -ge "$1" ]; }
+line_count() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
+
+# Record N (from 1): its argument count, then its arguments, one per line.
+launch_arguments() {
+    awk -v want="$1" '
+        $0 == "--" { if (++n == want) { print count; for (i = 1; i <= count; ++i) print arg[i] }
+                     started = 0; next }
+        !started { started = 1; count = 0; next }
+        { arg[++count] = $0 }' "$LAUNCHES"
+}
+
+launch_pids() { awk 'prev == "" || prev == "--" { print } { prev = $0 }' "$LAUNCHES"; }
+
+expect_launch() { # record number, link
+    local got
+    got=$(launch_arguments "$1")
+    [ "$got" = "1"$'\n'"$2" ] || fail "launch $1 got (count, arguments): $(echo "$got" | paste -sd'|')"
+}
+
+test_bullet_clicks_open_their_rows() {
+    local row3 row7
+    row3=$(page_link "$PAGE" 3) row7=$(page_link "$PAGE" 7)
+    [ -n "$row3" ] && [ -n "$row7" ] || fail "sample page has no third or seventh headline"
+    click_client 100 78 # row 3's title
+    click_bullet 3
+    click_client 17 $((9 + 28 * 2)) # inside row 3's box, in the margin around the picture
+    click_bullet 7
+    wait_for 10 has_launches 3 || fail "$(launch_count) launches after three bullet clicks"
+    sleep 1 # time for a stray fourth process to show
+    [ "$(launch_count)" -eq 3 ] || fail "$(launch_count) launches after three bullet clicks"
+    expect_launch 1 "$row3"
+    expect_launch 2 "$row3"
+    expect_launch 3 "$row7"
+    [ "$(launch_pids | sort -u | wc -l)" -eq 3 ] || fail "the launches share a process"
+}
+
+# The timer's first tick comes 60 s after the layout loaded; its fetch is made to hang.
+test_click_during_a_hanging_refresh() {
+    local old new
+    old=$(page_link "$PAGE" 3)
+    sed 's#/int/a003\.html#/int/b003.html#' "$PAGE" >"$WORK/page.html"
+    new=$(page_link "$WORK/page.html" 3)
+    [ "$new" != "$old" ] || fail "the changed page keeps row 3's link"
+    echo "$FETCH_DELAY" >"$WORK/delay"
+    wait_for 70 sh -c "[ \$(wc -l <'$WORK/requests.log') -ge 2 ]" || fail "no refresh on the tick"
+    click_bullet 3
+    wait_for 5 has_launches 4 || fail "a click during the fetch was not served"
+    [ "$(line_count "$WORK/answered.log")" -eq 1 ] || fail "served only after the fetch ended"
+    expect_launch 4 "$old"
+    rm "$WORK/delay"
+    wait_for $((FETCH_DELAY + 5)) sh -c "[ \$(wc -l <'$WORK/answered.log') -ge 2 ]" ||
+        fail "the slow refresh was never answered"
+    sleep 1 # the answer is in; let the window publish it
+    click_bullet 3
+    wait_for 5 has_launches 5 || fail "no launch after the slow refresh"
+    expect_launch 5 "$new"
+}
+
+test_no_process_outlives_its_launch() {
+    local pid
+    for pid in $(launch_pids); do
+        wait_for 5 test ! -e "/proc/$pid" || fail "fake browser $pid still runs"
+    done
+    [ -z "$(ps -o pid= --ppid "$APP")" ] || fail "marquel keeps child processes: $(ps --ppid "$APP")"
+    wmctrl -i -c "$WINDOW"
+    local status=0
+    wait "$APP" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after close"
+}
+
+install_fake_browser
+start_x no
+serve_page "$PAGE" --delay-file "$WORK/delay" --answered "$WORK/answered.log"
+start_marquel
+test_bullet_clicks_open_their_rows
+test_click_during_a_hanging_refresh
+test_no_process_outlives_its_launch
+echo "launch test passed"
