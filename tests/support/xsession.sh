@@ -36,10 +36,11 @@ start_x() { # with_tray: yes or no
     SESSION_PIDS+=($!)
     wait_for 10 test -s "$WORK/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$WORK/display")"
-    wait_for 10 xdpyinfo || fail "X server does not answer"
+    # Probes are bounded: a display that stops answering must fail the test, not hang it.
+    wait_for 10 timeout 3 xdpyinfo || fail "X server does not answer"
     openbox --sm-disable >/dev/null 2>&1 &
     SESSION_PIDS+=($!)
-    wait_for 10 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
+    wait_for 10 sh -c "timeout 3 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
         fail "window manager did not start"
     [ "$1" = no ] || start_tray
 }
@@ -49,5 +50,6 @@ start_tray() { # leaves its process id in TRAY_PID
         --height 24 --SetDockType true --transparent false >/dev/null 2>&1 &
     TRAY_PID=$!
     SESSION_PIDS+=($TRAY_PID)
-    wait_for 10 xdotool search --classname trayer || fail "tray host did not start"
+    wait_for 10 timeout 3 xdotool search --classname trayer ||
+        fail "tray host did not start"
 }
