@@ -34,3 +34,8 @@ QImage RowBullet() {
 QIcon ProgramIcon() {
     return QIcon(QStringLiteral(":/pictures/icon24.png"));
 }
+
+QImage TrayPicture() {
+    RegisterStoredPictures();
+    return QImage(QStringLiteral(":/pictures/tray16.png"));
+}

@@ -6,9 +6,11 @@
 #include "TApplication.h"
 #include "TForm.h"
 #include "TImage.h"
+#include "TImageList.h"
 #include "TLabel.h"
 #include "TNMHTTP.h"
 #include "TTimer.h"
+#include "TTrayIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +25,8 @@ public:
     TImage *Image1, *Image2, *Image3, *Image4, *Image5, *Image6, *Image7;
     TNMHTTP* NMHTTP1;
     TTimer* Timer1;
+    TTrayIcon* TrayIcon1;
+    TImageList* ImageList1;
 
     void Timer1Timer(TObject* Sender);
     void Image1Click(TObject* Sender);

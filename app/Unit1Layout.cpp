@@ -116,6 +116,16 @@ void CreateComponents(TForm1& form) {
     form.Timer1->SetOnTimer([&form](TObject* sender) { form.Timer1Timer(sender); });
 }
 
+// The icon is put in place as soon as it is read, with the application icon; its own picture
+// replaces that once the whole layout, ImageList1 included, has been read.
+void CreateTrayIcon(TForm1& form) {
+    form.TrayIcon1 = new TTrayIcon(&form);
+    form.TrayIcon1->SetVisible(true);
+    form.ImageList1 = new TImageList(&form);
+    form.ImageList1->Add(TrayPicture());
+    form.TrayIcon1->SetIcons(form.ImageList1);
+}
+
 } // namespace
 
 void TForm1::LoadLayout() {
@@ -123,4 +133,5 @@ void TForm1::LoadLayout() {
     CreateLabels(*this);
     CreateImages(*this);
     CreateComponents(*this);
+    CreateTrayIcon(*this);
 }

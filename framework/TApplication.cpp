@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "ExceptionText.h"
 
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,7 @@ TApplication::TApplication(int& argc, char** argv)
     // notification area) and closed error boxes must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(title_));
+    LoadIcon();
 }
 
 TApplication::~TApplication() {
@@ -29,6 +31,17 @@ TApplication::~TApplication() {
 
 TApplication& TApplication::Instance() {
     return *instance;
+}
+
+void TApplication::LoadIcon() {
+    const QString mainIcon = QStringLiteral(":/MAINICON");
+    if (QFile::exists(mainIcon))
+        icon_ = QIcon(mainIcon);
+    QApplication::setWindowIcon(icon_);
+}
+
+QWidget* TApplication::MainForm() const {
+    return mainForm_.data();
 }
 
 void TApplication::SetMainForm(QWidget* form) {
@@ -48,6 +61,17 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() {
     QApplication::processEvents();
+}
+
+void TApplication::Restore() {
+    if (mainForm_ == nullptr)
+        return;
+    // In this order: clearing the minimised state before show() loses the stay-on-top state
+    // now and then.
+    mainForm_->show();
+    mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
+    mainForm_->raise();
+    mainForm_->activateWindow();
 }
 
 void TApplication::ShowException(const Exception& error) {

@@ -6,6 +6,7 @@
 #include "Exception.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -24,6 +25,10 @@ public:
     static TApplication& Instance();
 
     const std::string& Title() const { return title_; }
+    // The application icon: the program's resource "MAINICON", loaded at start.
+    const QIcon& Icon() const { return icon_; }
+    // The main form, once its constructor has returned; null before.
+    QWidget* MainForm() const;
 
     // Creates a form the way the program's unit expects: the reference already points at the new
     // form while its constructor runs, and is emptied again if the constructor raises.
@@ -35,6 +40,9 @@ public:
     void Terminate();
     // Dispatches the messages that are waiting, as a nested loop does.
     void ProcessMessages();
+    // Shows the main form again where it was, on top, and brings the program to the foreground.
+    // Before the main form exists (during its first refresh) there is nothing to show yet.
+    void Restore();
 
     // The standard exception display, at once (used where no message loop runs yet).
     void ShowException(const Exception& error);
@@ -45,10 +53,12 @@ public:
     void Guarded(const std::function<void()>& handler);
 
 private:
+    void LoadIcon();
     void SetMainForm(QWidget* form);
 
     QApplication qt_;
     std::string title_;
+    QIcon icon_;
     QPointer<QWidget> mainForm_;
     bool exceptionBoxOpen_ = false;
 };

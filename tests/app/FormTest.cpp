@@ -10,8 +10,10 @@
 #include "TestApplication.h"
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -83,6 +85,18 @@ void PageHostResolves(bool resolves) {
     hosts << "127.0.0.1 localhost\n";
     if (resolves)
         hosts << "127.0.0.1 " << PageHost() << "\n";
+}
+
+// Qt shows an icon that sits in an XEmbed tray in a top-level window of this class.
+bool EmbeddedTrayIconShown() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->inherits("QSystemTrayIconSys") && window->isVisible();
+    });
+}
+
+QImage PictureOf(const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 class FormTest : public ::testing::Test {
@@ -189,6 +203,7 @@ TEST_F(FormTest, FailedFirstRefreshLeavesNoForm) {
         },
         ESockError);
     EXPECT_EQ(Form1, nullptr);
+    EXPECT_TRUE(SpinUntil([] { return !EmbeddedTrayIconShown(); }, 1000));
 }
 
 TEST_F(FormTest, UnresolvableHostAtStartRaisesNullRemoteAddress) {
@@ -323,6 +338,76 @@ TEST_F(FormTest, LayoutPlacesRowsAndWindow) {
     // Painted in creation order: every title lies above its row's link label.
     const QObjectList children = Form1->children();
     EXPECT_LT(children.indexOf(Form1->Label14), children.indexOf(Form1->Label1));
+}
+
+TEST_F(FormTest, TrayIconIsInPlaceWithImageZeroOfItsList) {
+    StartServer(LoopbackServer::Page(200, SamplePage()));
+    CreateForm();
+    EXPECT_TRUE(Form1->TrayIcon1->Visible());
+    EXPECT_TRUE(SpinUntil(EmbeddedTrayIconShown, 2000));
+    EXPECT_FALSE(TApplication::Instance().Icon().isNull());
+    ASSERT_EQ(Form1->ImageList1->Count(), 1);
+    const QImage picture = PictureOf(Form1->ImageList1->GetIcon(0));
+    EXPECT_EQ(PictureOf(Form1->TrayIcon1->Picture()), picture);
+    // Masked: solid inside the diamond, clear everywhere outside it.
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = std::abs(2 * x - 15) + std::abs(2 * y - 15) <= 14;
+            EXPECT_EQ(qAlpha(picture.pixel(x, y)), inside ? 255 : 0) << x << "," << y;
+        }
+    }
+    const QObjectList children = Form1->children();
+    EXPECT_LT(children.indexOf(Form1->Timer1), children.indexOf(Form1->TrayIcon1));
+    EXPECT_LT(children.indexOf(Form1->TrayIcon1), children.indexOf(Form1->ImageList1));
+}
+
+TEST_F(FormTest, MinimisedFormLeavesOnlyTheIconAndComesBackInPlace) {
+    StartServer(LoopbackServer::Page(200, SamplePage()));
+    CreateForm();
+    Form1->show();
+    ASSERT_TRUE(SpinUntil([] { return Form1->isActiveWindow(); }));
+    const QPoint place = Form1->pos();
+    Form1->showMinimized();
+    ASSERT_TRUE(SpinUntil([] { return Form1->isHidden(); }));
+    EXPECT_TRUE(EmbeddedTrayIconShown());
+    // Without a user's click to vouch for it the window manager may refuse the focus, so only
+    // the real-window test with its real double clicks checks the activation.
+    TApplication::Instance().Restore();
+    ASSERT_TRUE(SpinUntil([] { return Form1->isVisible() && !Form1->isMinimized(); }));
+    EXPECT_EQ(Form1->pos(), place);
+}
+
+TEST_F(FormTest, RestoreDuringTheFirstRefreshShowsNothingYet) {
+    StartServer([](int socket, const std::string& request, const std::atomic<bool>& stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        LoopbackServer::Page(200, SamplePage())(socket, request, stop);
+    });
+    int restores = 0;
+    QTimer restore;
+    QObject::connect(&restore, &QTimer::timeout, [&] {
+        ++restores;
+        TApplication::Instance().Restore();
+    });
+    restore.start(20);
+    CreateForm();
+    restore.stop();
+    EXPECT_GE(restores, 5);
+    EXPECT_FALSE(Form1->isVisible());
+}
+
+// Run in a session without a tray host.
+class NoTrayHost : public FormTest {};
+
+TEST_F(NoTrayHost, StartFailsBeforeTheFirstRefresh) {
+    StartServer(LoopbackServer::Page(200, SamplePage()));
+    try {
+        CreateForm();
+        FAIL() << "the start did not fail";
+    } catch (const EOutOfResources& error) {
+        EXPECT_EQ(error.Message, "Cannot Create System Shell Notification Icon");
+    }
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_TRUE(server->Requests().empty());
 }
 
 } // namespace

@@ -61,7 +61,7 @@ test_failed_start_shows_one_box_and_no_window() {
     [ -z "$(main_window)" ] || fail "window shown after the box"
 }
 
-start_x no
+start_x yes
 test_window_after_first_refresh
 kill "${SESSION_PIDS[-1]}" # the page server: the next start finds nothing on port 80
 wait "${SESSION_PIDS[-1]}" 2>/dev/null || true

@@ -53,7 +53,9 @@ void SpinFor(int milliseconds) {
 }
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests that need a notification area run in a real X session that sets the platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     // The application title comes from the program file's name.
     char name[] = "/usr/bin/marquel";

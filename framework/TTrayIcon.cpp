@@ -1,0 +1,100 @@
+#include "TTrayIcon.h"
+
+#include "Exception.h"
+#include "TApplication.h"
+#include "TImageList.h"
+#include "TrayActivation.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Qt draws an icon that sits in an XEmbed tray in a window of this class; the program has one icon.
+bool IsEmbeddedIconWindow(const QObject* object) {
+    return object->inherits("QSystemTrayIconSys");
+}
+
+} // namespace
+
+TTrayIcon::TTrayIcon(QObject* owner) : QObject(owner) {
+    QObject::connect(&icon_, &QSystemTrayIcon::activated, this,
+                     [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
+}
+
+TTrayIcon::~TTrayIcon() {
+    Hide();
+}
+
+void TTrayIcon::SetVisible(bool visible) {
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+void TTrayIcon::Show() {
+    if (icon_.isVisible())
+        return;
+    // Qt shows nothing and says nothing when no notification area is there.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        throw EOutOfResources("Cannot Create System Shell Notification Icon");
+    icon_.setIcon(TApplication::Instance().Icon());
+    icon_.show();
+    qApp->installEventFilter(this);
+}
+
+void TTrayIcon::Hide() {
+    qApp->removeEventFilter(this);
+    icon_.hide();
+}
+
+void TTrayIcon::SetIcons(TImageList* icons) {
+    icon_.setIcon(icons->GetIcon(0));
+}
+
+void TTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (RestoresOnActivation(reason, embedded_))
+        TApplication::Instance().Restore();
+}
+
+bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
+    if (IsEmbeddedIconWindow(watched))
+        OnEmbeddedIconEvent(*event);
+    else if (event->type() == QEvent::WindowStateChange &&
+             watched == TApplication::Instance().MainForm())
+        HideMinimisedMainForm();
+    return false;
+}
+
+void TTrayIcon::OnEmbeddedIconEvent(const QEvent& event) {
+    embedded_ = true;
+    if (event.type() == QEvent::MouseButtonDblClick) {
+        // Qt 6.4's XEmbed icon turns only a left double click into a DoubleClick activation;
+        // right and middle ones arrive as a single Context or MiddleClick. Its window does get
+        // the double clicks of every button.
+        TApplication::Instance().Restore();
+    } else if (event.type() == QEvent::Hide && NoTrayForHiddenMainForm()) {
+        // The tray host went away: without the icon the hidden window could not come back.
+        TApplication::Instance().Restore();
+    }
+}
+
+bool TTrayIcon::NoTrayForHiddenMainForm() const {
+    const QWidget* form = TApplication::Instance().MainForm();
+    return form != nullptr && form->isHidden() && !QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TTrayIcon::HideMinimisedMainForm() {
+    QWidget* form = TApplication::Instance().MainForm();
+    // Without a tray host there is no icon to bring the window back: it stays minimised.
+    if (!form->isMinimized() || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    // Unmapping the window takes its taskbar entry with it. Hiding inside the window manager's
+    // own state change leaves Qt's idea of the window's state behind, so it waits a turn.
+    QTimer::singleShot(0, form, [form] {
+        if (form->isMinimized())
+            form->hide();
+    });
+}

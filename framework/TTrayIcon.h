@@ -1,0 +1,41 @@
+#pragma once
+
+// The program's icon in the notification area. While it is shown it intercepts the minimising of
+// the application's main form: the window and its taskbar entry go away and only the icon stays;
+// a double click on the icon with any mouse button brings both back. It has no tooltip, no menu
+// and no events of its own; it is removed when it is destroyed.
+
+#include <QSystemTrayIcon>
+
+class TImageList;
+
+class TTrayIcon : public QObject {
+public:
+    explicit TTrayIcon(QObject* owner);
+    ~TTrayIcon() override;
+    TTrayIcon(const TTrayIcon&) = delete;
+    TTrayIcon& operator=(const TTrayIcon&) = delete;
+
+    // Showing puts the icon in place with the application icon as its picture and installs the
+    // interception; raises EOutOfResources when there is no notification area to take it.
+    void SetVisible(bool visible);
+    bool Visible() const { return icon_.isVisible(); }
+    // From now on the picture is image 0 of the list.
+    void SetIcons(TImageList* icons);
+    QIcon Picture() const { return icon_.icon(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Show();
+    void Hide();
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+    void OnEmbeddedIconEvent(const QEvent& event);
+    bool NoTrayForHiddenMainForm() const;
+    void HideMinimisedMainForm();
+
+    QSystemTrayIcon icon_;
+    // Set once the icon is seen living in a window of its own embedded in an XEmbed tray.
+    bool embedded_ = false;
+};

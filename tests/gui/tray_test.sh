@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# The shipped binary's notification-area icon under an XEmbed tray host: the icon comes before the
+# window; minimising by the minimise box or by the window manager takes the window and its
+# taskbar entry away; a double click with button 1 or 3 brings the window back where it was, on
+# top; single clicks do nothing; the rows are refreshed while hidden; closing removes the icon;
+# without a tray host the start fails with one error box and exit code 0.
+# Usage (inside netns-run): tray_test.sh MARQUEL PAGE_FILE SCREENSHOT_DIR
+source "$(dirname "$0")/session.sh"
+MARQUEL=$1 PAGE=$2 SHOTS=$3
+DELAY=3 # every answer of the page server comes this late: the first refresh is a slow one
+
+# The icon's own window: the program's class, embedded in the tray, not managed as a top level.
+tray_icon() {
+    local id
+    for id in $(xdotool search --classname '^marquel$' 2>/dev/null); do
+        xprop -id "$id" WM_STATE | grep -q 'not found' || continue
+        xwininfo -id "$id" | grep -q IsViewable && echo "$id"
+    done
+    true
+}
+has_tray_icon() { [ -n "$(tray_icon)" ]; }
+has_no_tray_icon() { [ -z "$(tray_icon)" ]; }
+
+double_click_icon() { # button
+    xdotool mousemove --window "$(tray_icon)" 11 11 click --repeat 2 --delay 100 "$1"
+}
+
+hex() { printf '0x%x' "$1"; }
+in_client_list() { client_list | grep -q "$(hex "$1")"; }
+is_hidden() { xwininfo -id "$1" | grep -q IsUnMapped && ! in_client_list "$1"; }
+
+expect_restored_at() { # window, client geometry before
+    wait_for 5 in_client_list "$1" || fail "window not back after a double click"
+    xwininfo -id "$1" | grep -q IsViewable || fail "window back in the list but not mapped"
+    [ "$(client_geometry "$1")" = "$2" ] || fail "restored at $(client_geometry "$1"), not $2"
+    wait_for 5 sh -c "xprop -root _NET_ACTIVE_WINDOW | grep -q $(hex "$1")" ||
+        fail "restored window is not the active one"
+    window_state "$1" | grep -q _NET_WM_STATE_ABOVE || fail "restored window is not on top"
+    xprop -root _NET_CLIENT_LIST_STACKING | grep -q "$(hex "$1")\$" ||
+        fail "restored window is not the topmost"
+}
+
+minimise_by_box() { # window: click the minimise box on the window manager's title bar
+    read -r x y w _ < <(client_geometry "$1")
+    xdotool mousemove $((x + w - 42)) $((y - 10)) click 1
+}
+
+crop_screen() { # x y w h file
+    import -window root -crop "$3x$4+$1+$2" "$5"
+}
+
+test_icon_before_the_window() {
+    wait_for 5 has_tray_icon || fail "no icon in the tray during the first refresh"
+    [ -z "$(main_window)" ] || fail "window shown before the first refresh returned"
+    read -r x y _ _ < <(client_geometry "$(tray_icon)")
+    crop_screen $((x - 40)) $((y - 4)) 70 30 "$SHOTS/screenshot-tray.png"
+    double_click_icon 1
+    sleep 0.5
+    [ -z "$(main_window)" ] || fail "a double click during the first refresh showed the window"
+}
+
+test_single_clicks_do_nothing() { # window
+    local windows
+    windows=$(xdotool search --onlyvisible --classname '^marquel$' | wc -l)
+    xdotool mousemove --window "$(tray_icon)" 11 11 click 1 sleep 0.4 click 3 sleep 0.4
+    xwininfo -id "$1" | grep -q IsViewable || fail "a single click hid the window"
+    [ "$(xdotool search --onlyvisible --classname '^marquel$' | wc -l)" = "$windows" ] ||
+        fail "a single click opened a window (a menu?)"
+}
+
+test_minimise_box_and_restore_by_left_double_click() { # window
+    local before
+    before=$(client_geometry "$1")
+    minimise_by_box "$1"
+    wait_for 5 is_hidden "$1" || fail "the minimise box left the window or its taskbar entry"
+    has_tray_icon || fail "icon gone after minimising"
+    double_click_icon 1
+    expect_restored_at "$1" "$before"
+}
+
+# The one slow step: the first tick comes 60 s after the start, while the window is hidden.
+test_refresh_while_hidden_shows_after_right_double_click() { # window
+    local before
+    before=$(client_geometry "$1")
+    read -r x y w h <<<"$before"
+    crop_screen "$x" "$y" "$w" "$h" "$WORK/rows-before.png"
+    xdotool windowminimize "$1"
+    wait_for 5 is_hidden "$1" || fail "the window manager's iconify left the window shown"
+    local row
+    {
+        echo '<!---midashi-->'
+        for row in 1 2 3 4 5 6 7; do
+            echo "<a href=\"http://127.0.0.1/$row\">Refreshed while hidden $row</a><br>"
+        done
+        echo '<!---/midashi-->'
+    } >"$WORK/page.html"
+    wait_for 90 sh -c "[ \$(wc -l <'$WORK/requests.log') -ge 2 ]" || fail "no refresh while hidden"
+    sleep $((DELAY + 1))
+    is_hidden "$1" || fail "the refresh showed the window"
+    double_click_icon 3
+    expect_restored_at "$1" "$before"
+    sleep 0.3
+    crop_screen "$x" "$y" "$w" "$h" "$WORK/rows-after.png"
+    cp "$WORK/rows-after.png" "$SHOTS/screenshot-restored.png"
+    local changed
+    changed=$(/usr/bin/compare -metric AE "$WORK/rows-before.png" "$WORK/rows-after.png" null: \
+        2>&1 || true)
+    [ "${changed%% *}" -gt 500 ] || fail "rows look the same after the refresh ($changed pixels differ)"
+}
+
+test_lost_tray_host_brings_the_window_back() { # window
+    xdotool windowminimize "$1"
+    wait_for 5 is_hidden "$1" || fail "not hidden"
+    kill "$TRAY_PID"
+    wait_for 5 in_client_list "$1" || fail "hidden window stayed out of reach without a tray"
+    start_tray
+    wait_for 5 has_tray_icon || fail "icon not back in the new tray"
+}
+
+test_close_removes_the_icon() { # window, app
+    wmctrl -i -c "$1"
+    wait_for 2 has_no_tray_icon || fail "icon still there after close"
+    local status=0
+    wait "$2" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after close"
+}
+
+test_no_tray_host_fails_the_start() {
+    kill "$TRAY_PID"
+    wait_for 5 sh -c "! xdotool search --classname trayer" || fail "tray host still there"
+    local served
+    served=$(wc -l <"$WORK/requests.log")
+    "$MARQUEL" >"$WORK/app2.log" 2>&1 &
+    local app=$!
+    wait_for 15 has_error_box || fail "no error box without a tray host"
+    [ "$(error_boxes | wc -l)" -eq 1 ] || fail "more than one error box"
+    [ -z "$(main_window)" ] || fail "window shown although the start failed"
+    read -r x y w h < <(client_geometry "$(error_boxes)")
+    crop_screen "$x" "$y" "$w" "$h" "$SHOTS/screenshot-no-tray.png"
+    xdotool windowactivate --sync "$(error_boxes)" key Return
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after a failed start"
+    [ "$(wc -l <"$WORK/requests.log")" -eq "$served" ] || fail "the failed start fetched the page"
+}
+
+start_x yes
+serve_page "$PAGE" --delay "$DELAY"
+"$MARQUEL" >"$WORK/app.log" 2>&1 &
+APP=$!
+test_icon_before_the_window
+wait_for 15 has_main_window || fail "no window after the first refresh"
+WINDOW=$(main_window)
+wait_for 5 sh -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
+test_single_clicks_do_nothing "$WINDOW"
+test_minimise_box_and_restore_by_left_double_click "$WINDOW"
+test_refresh_while_hidden_shows_after_right_double_click "$WINDOW"
+test_lost_tray_host_brings_the_window_back "$WINDOW"
+test_close_removes_the_icon "$WINDOW" "$APP"
+test_no_tray_host_fails_the_start
+echo "tray test passed"
