@@ -341,7 +341,7 @@ TEST_F(FormTest, LayoutPlacesRowsAndWindow) {
 }
 
 TEST_F(FormTest, TrayIconIsInPlaceWithImageZeroOfItsList) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     EXPECT_TRUE(Form1->TrayIcon1->Visible());
     EXPECT_TRUE(SpinUntil(EmbeddedTrayIconShown, 2000));
@@ -362,7 +362,7 @@ TEST_F(FormTest, TrayIconIsInPlaceWithImageZeroOfItsList) {
 }
 
 TEST_F(FormTest, MinimisedFormLeavesOnlyTheIconAndComesBackInPlace) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     CreateForm();
     Form1->show();
     ASSERT_TRUE(SpinUntil([] { return Form1->isActiveWindow(); }));
@@ -378,9 +378,9 @@ TEST_F(FormTest, MinimisedFormLeavesOnlyTheIconAndComesBackInPlace) {
 }
 
 TEST_F(FormTest, RestoreDuringTheFirstRefreshShowsNothingYet) {
-    StartServer([](int socket, const std::string& request, const std::atomic<bool>& stop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        LoopbackServer::Page(200, SamplePage())(socket, request, stop);
+    StartServer([](LoopbackServer::Connection& connection) {
+        connection.Idle(std::chrono::milliseconds(300));
+        Page(200, SamplePage())(connection);
     });
     int restores = 0;
     QTimer restore;
@@ -399,7 +399,7 @@ TEST_F(FormTest, RestoreDuringTheFirstRefreshShowsNothingYet) {
 class NoTrayHost : public FormTest {};
 
 TEST_F(NoTrayHost, StartFailsBeforeTheFirstRefresh) {
-    StartServer(LoopbackServer::Page(200, SamplePage()));
+    StartServer(Page(200, SamplePage()));
     try {
         CreateForm();
         FAIL() << "the start did not fail";

@@ -127,7 +127,7 @@ test_no_process_outlives_its_launch() {
 }
 
 install_fake_browser
-start_x no
+start_x yes
 serve_page "$PAGE" --delay-file "$WORK/delay" --answered "$WORK/answered.log"
 start_marquel
 test_bullet_clicks_open_their_rows

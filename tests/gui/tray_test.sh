@@ -29,10 +29,13 @@ hex() { printf '0x%x' "$1"; }
 in_client_list() { client_list | grep -q "$(hex "$1")"; }
 is_hidden() { xwininfo -id "$1" | grep -q IsUnMapped && ! in_client_list "$1"; }
 
+geometry_is() { [ "$(client_geometry "$1")" = "$2" ]; }
+
 expect_restored_at() { # window, client geometry before
     wait_for 5 in_client_list "$1" || fail "window not back after a double click"
     xwininfo -id "$1" | grep -q IsViewable || fail "window back in the list but not mapped"
-    [ "$(client_geometry "$1")" = "$2" ] || fail "restored at $(client_geometry "$1"), not $2"
+    # The window manager may place the mapped frame before the program's own position arrives.
+    wait_for 3 geometry_is "$1" "$2" || fail "restored at $(client_geometry "$1"), not $2"
     wait_for 5 sh -c "xprop -root _NET_ACTIVE_WINDOW | grep -q $(hex "$1")" ||
         fail "restored window is not the active one"
     window_state "$1" | grep -q _NET_WM_STATE_ABOVE || fail "restored window is not on top"
