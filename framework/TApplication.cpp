@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "ExceptionText.h"
+#include "SessionEnd.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -22,6 +23,7 @@ TApplication::TApplication(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(title_));
     LoadIcon();
+    WatchForSessionEnd(&qt_, [this] { Terminate(); });
 }
 
 TApplication::~TApplication() {

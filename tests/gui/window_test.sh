@@ -61,8 +61,22 @@ test_failed_start_shows_one_box_and_no_window() {
     [ -z "$(main_window)" ] || fail "window shown after the box"
 }
 
+# Log-off ends a session's programs with SIGTERM: the program agrees, takes its window and icon
+# down in order and ends with exit code 0.
+test_session_end_closes_the_program_cleanly() {
+    "$MARQUEL" >"$WORK/app3.log" 2>&1 &
+    local app=$!
+    wait_for 15 has_main_window || fail "no window"
+    kill -TERM "$app"
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after SIGTERM"
+    [ -z "$(main_window)" ] || fail "window left behind"
+}
+
 start_x yes
 test_window_after_first_refresh
+test_session_end_closes_the_program_cleanly
 kill "${SESSION_PIDS[-1]}" # the page server: the next start finds nothing on port 80
 wait "${SESSION_PIDS[-1]}" 2>/dev/null || true
 test_failed_start_shows_one_box_and_no_window
