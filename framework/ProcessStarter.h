@@ -4,22 +4,6 @@
 
 #include <string>
 
-class ProcessStarter {
-public:
-    virtual ~ProcessStarter() = default;
-    // Requests the start and returns at once; true when the start was requested.
-    virtual bool Start(const std::string& commandLine) = 0;
-};
-
-// Starts processes for real, with StartProcess.
-class SystemProcessStarter : public ProcessStarter {
-public:
-    bool Start(const std::string& commandLine) override;
-};
-
-// The starter the program uses unless a test hands it another.
-ProcessStarter& DefaultProcessStarter();
-
 // Starts the quoted program at the head of `commandLine` with the rest of the line as its only
 // argument (the Shift_JIS bytes of a link, passed on as text), detached: no shell, no waiting, and
 // no zombie once it ends. Starts nothing and returns false when the command line cannot be split

@@ -30,7 +30,7 @@ void OpenHeadline() {
     // A command without a quoted program, or one that does not fit the command buffer, starts
     // nothing; a start that fails is not reported either.
     if (const auto commandLine = BuildBrowserCommand(registeredCommand, LinkOfSelectedRow()))
-        DefaultProcessStarter().Start(*commandLine);
+        StartProcess(*commandLine);
 }
 
 void TForm1::Image1Click(TObject* /*Sender*/) {
