@@ -61,10 +61,6 @@ void TApplication::Terminate() {
     QApplication::exit(0);
 }
 
-void TApplication::ProcessMessages() {
-    QApplication::processEvents();
-}
-
 void TApplication::Restore() {
     if (mainForm_ == nullptr)
         return;

@@ -38,8 +38,6 @@ public:
     void Run();
     // Ends every running message loop, the nested ones included.
     void Terminate();
-    // Dispatches the messages that are waiting, as a nested loop does.
-    void ProcessMessages();
     // Shows the main form again where it was, on top, and brings the program to the foreground.
     // Before the main form exists (during its first refresh) there is nothing to show yet.
     void Restore();
