@@ -80,7 +80,8 @@ std::string PageHost() {
 
 void PageHostResolves(bool resolves) {
     // Only the namespace's private copy may be rewritten, never the machine's own file.
-    ASSERT_NE(std::getenv("MARQUEL_PRIVATE_NETNS"), nullptr) << "run inside tests/support/netns-run";
+    ASSERT_NE(std::getenv("MARQUEL_PRIVATE_NETNS"), nullptr)
+        << "run inside tests/support/netns-run";
     std::ofstream hosts("/etc/hosts", std::ios::trunc);
     hosts << "127.0.0.1 localhost\n";
     if (resolves)
@@ -109,6 +110,16 @@ protected:
 
     void StartServer(Script script) { server.emplace(std::move(script), 80); }
     void CreateForm() { TApplication::Instance().CreateForm(Form1); }
+    // The message of the exception of type Error that the start must raise.
+    template <class Error> std::string FailedStartMessage() {
+        try {
+            CreateForm();
+        } catch (const Error& error) {
+            return error.Message;
+        }
+        ADD_FAILURE() << "the start did not fail";
+        return {};
+    }
     // Lets the timer tick every few milliseconds and waits for that many more requests.
     void TickUntilRequests(std::size_t count) {
         Form1->Timer1->SetInterval(20);
@@ -192,28 +203,14 @@ TEST_F(FormTest, RedirectsAreFollowedToTheNewPage) {
 
 TEST_F(FormTest, FailedFirstRefreshLeavesNoForm) {
     // Nothing listens on port 80: the connection is refused.
-    EXPECT_THROW(
-        {
-            try {
-                CreateForm();
-            } catch (const ESockError& error) {
-                EXPECT_EQ(error.Message, "Connection Failed");
-                throw;
-            }
-        },
-        ESockError);
+    EXPECT_EQ(FailedStartMessage<ESockError>(), "Connection Failed");
     EXPECT_EQ(Form1, nullptr);
     EXPECT_TRUE(SpinUntil([] { return !EmbeddedTrayIconShown(); }, 1000));
 }
 
 TEST_F(FormTest, UnresolvableHostAtStartRaisesNullRemoteAddress) {
     PageHostResolves(false);
-    try {
-        CreateForm();
-        FAIL() << "the start did not fail";
-    } catch (const ESockError& error) {
-        EXPECT_EQ(error.Message, "Null Remote Address");
-    }
+    EXPECT_EQ(FailedStartMessage<ESockError>(), "Null Remote Address");
     EXPECT_EQ(Form1, nullptr);
 }
 
@@ -400,12 +397,8 @@ class NoTrayHost : public FormTest {};
 
 TEST_F(NoTrayHost, StartFailsBeforeTheFirstRefresh) {
     StartServer(Page(200, SamplePage()));
-    try {
-        CreateForm();
-        FAIL() << "the start did not fail";
-    } catch (const EOutOfResources& error) {
-        EXPECT_EQ(error.Message, "Cannot Create System Shell Notification Icon");
-    }
+    EXPECT_EQ(FailedStartMessage<EOutOfResources>(),
+              "Cannot Create System Shell Notification Icon");
     EXPECT_EQ(Form1, nullptr);
     EXPECT_TRUE(server->Requests().empty());
 }
