@@ -15,12 +15,6 @@ using Connection = LoopbackServer::Connection;
 
 const std::string Page = "<html><!---midashi-->headlines<!---/midashi--></html>";
 
-LoopbackServer::Script Answering(std::string answer) {
-    return [answer](Connection& c) {
-        c.Send(answer);
-    };
-}
-
 class TNMHTTPTest : public ::testing::Test {
 protected:
     TNMHTTPTest() {
