@@ -1,13 +1,17 @@
 // Costs of the HTTP component on loopback: CPU burnt while a fetch waits on a silent server (goal:
-// under 1% of one core), and the time to fetch a 200 KB page next to curl fetching the same page
-// in the same run (goal: within 1.2x of curl).
+// under 1% of one core), and the time to fetch a 200 KB page next to the curl command fetching the
+// same page in the same run (goal: within 1.2x of curl), over http and, when bench/http_bench.sh
+// runs it with the test authority in place, over https.
 
+#include "ChildServer.h"
 #include "Exception.h"
 #include "LoopbackServer.h"
 #include "TNMHTTP.h"
 
 #include <QCoreApplication>
+#include <QTemporaryFile>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string PageAnswer = HttpAnswer("200 OK", "", std::string(200 * 1024, 'a'));
+const std::string PageBody(200 * 1024, 'a');
 
 std::chrono::microseconds ThreadCpuTime() {
     rusage usage{};
@@ -46,43 +50,21 @@ void BM_CpuWhileWaitingOnSilentServer(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuWhileWaitingOnSilentServer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_Fetch200KBPage(benchmark::State& state) {
-    LoopbackServer server([](LoopbackServer::Connection& c) { c.Send(PageAnswer); });
+void FetchWithTNMHTTP(benchmark::State& state, const std::string& url) {
     TNMHTTP http;
     for (auto _ : state) {
-        http.Get(server.Url());
-        if (http.Body.size() != 200 * 1024) {
+        http.Get(url);
+        if (http.Body != PageBody) {
             state.SkipWithError("the page came back incomplete");
             break;
         }
     }
 }
-BENCHMARK(BM_Fetch200KBPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Fetch200KBPageWithCurl(benchmark::State& state) {
-    LoopbackServer server([](LoopbackServer::Connection& c) { c.Send(PageAnswer); });
-    const std::string url = server.Url();
-    char* const argv[] = {const_cast<char*>("curl"),      const_cast<char*>("-s"),
-                          const_cast<char*>("-o"),        const_cast<char*>("/dev/null"),
-                          const_cast<char*>(url.c_str()), nullptr};
-    for (auto _ : state) {
-        pid_t child = 0;
-        int status = 0;
-        if (::posix_spawn(&child, "/usr/bin/curl", nullptr, nullptr, argv, environ) != 0 ||
-            ::waitpid(child, &status, 0) != child || status != 0) {
-            state.SkipWithError("/usr/bin/curl failed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_Fetch200KBPageWithCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same pages fetched by one curl process, so its start-up cost is spread over all of them;
-// the time shown is per page.
-void BM_Fetch200KBPageWithCurlBatch(benchmark::State& state) {
+// The pages fetched by one curl process, so its start-up cost is spread over all of them; the
+// time shown is per page.
+void FetchWithCurl(benchmark::State& state, const std::string& url) {
     constexpr int PagesPerRun = 50;
-    LoopbackServer server([](LoopbackServer::Connection& c) { c.Send(PageAnswer); });
-    const std::string url = server.Url();
     std::vector<char*> argv{const_cast<char*>("curl"), const_cast<char*>("-s")};
     for (int i = 0; i < PagesPerRun; ++i)
         argv.insert(argv.end(), {const_cast<char*>("-o"), const_cast<char*>("/dev/null"),
@@ -101,7 +83,51 @@ void BM_Fetch200KBPageWithCurlBatch(benchmark::State& state) {
         state.SetIterationTime(elapsed.count() / PagesPerRun);
     }
 }
-BENCHMARK(BM_Fetch200KBPageWithCurlBatch)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_Fetch200KBPage(benchmark::State& state) {
+    LoopbackServer server(Answering(HttpAnswer("200 OK", "", PageBody)));
+    FetchWithTNMHTTP(state, server.Url());
+}
+BENCHMARK(BM_Fetch200KBPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Fetch200KBPageWithCurl(benchmark::State& state) {
+    LoopbackServer server(Answering(HttpAnswer("200 OK", "", PageBody)));
+    FetchWithCurl(state, server.Url());
+}
+BENCHMARK(BM_Fetch200KBPageWithCurl)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// An https server on 443 of the bench's private namespace, or none outside it.
+std::unique_ptr<ChildServer> HttpsServer(QTemporaryFile& page) {
+    const char* certs = std::getenv("MARQUEL_TEST_CERTS");
+    if (!certs || !page.open())
+        return nullptr;
+    page.write(PageBody.data(), static_cast<qint64>(PageBody.size()));
+    page.flush();
+    const std::string dir(certs);
+    auto server = std::make_unique<ChildServer>(
+        "tls_server.py", std::vector<std::string>{dir + "/good.pem", dir + "/good.key",
+                                                  page.fileName().toStdString()});
+    return server->ReadyLine() == "ready" ? std::move(server) : nullptr;
+}
+
+template <void (*Fetch)(benchmark::State&, const std::string&)>
+void FetchOverHttps(benchmark::State& state) {
+    QTemporaryFile page;
+    const std::unique_ptr<ChildServer> server = HttpsServer(page);
+    if (!server) {
+        state.SkipWithError("no https server: run bench/http_bench.sh");
+        return;
+    }
+    Fetch(state, "https://" MARQUEL_TEST_PAGE_HOST "/");
+}
+BENCHMARK(FetchOverHttps<FetchWithTNMHTTP>)
+    ->Name("BM_Fetch200KBPageOverHttps")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(FetchOverHttps<FetchWithCurl>)
+    ->Name("BM_Fetch200KBPageOverHttpsWithCurl")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace
 

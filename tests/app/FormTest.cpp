@@ -2,6 +2,7 @@
 // 127.0.0.1:80. Runs inside a private network namespace in which the compiled-in page host
 // resolves to 127.0.0.1 through /etc/hosts, which the tests may rewrite.
 
+#include "ChildServer.h"
 #include "FeedConfig.h"
 #include "HeadlineParser.h"
 #include "Iconv.h"
@@ -34,12 +35,6 @@ using Script = LoopbackServer::Script;
 Script Page(int status, const std::string& body, const std::string& headers = "") {
     return [=](LoopbackServer::Connection& connection) {
         connection.Send(HttpAnswer(std::to_string(status) + " Whatever", headers, body));
-    };
-}
-
-Script Answer(const std::string& bytes) {
-    return [=](LoopbackServer::Connection& connection) {
-        connection.Send(bytes);
     };
 }
 
@@ -163,7 +158,7 @@ TEST_F(FormTest, TickRefreshOutcomes) {
         {"empty body", Page(200, ""), false, false, false},
         {"not found", Page(404, SamplePage()), true, true, false},
         {"server error", Page(503, "<html>busy</html>"), true, true, false},
-        {"garbage answer", Answer("hello\r\n\r\n"), true, false, true},
+        {"garbage answer", Answering("hello\r\n\r\n"), true, false, true},
     };
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +194,35 @@ TEST_F(FormTest, RedirectsAreFollowedToTheNewPage) {
     EXPECT_EQ(Form1->Label1->Caption(), "Moved");
     EXPECT_EQ(Form1->Label8->Caption(), "httpMoved");
     EXPECT_EQ(server->Requests().size(), 3u);
+}
+
+// The test authority is the only trusted one here (tests/support/with-test-ca).
+std::unique_ptr<ChildServer> HttpsServer(const std::string& certificate) {
+    const std::string certs = std::getenv("MARQUEL_TEST_CERTS");
+    auto server = std::make_unique<ChildServer>(
+        "tls_server.py", std::vector<std::string>{certs + "/" + certificate + ".pem",
+                                                  certs + "/" + certificate + ".key", SAMPLE_PAGE});
+    EXPECT_EQ(server->ReadyLine(), "ready");
+    return server;
+}
+
+TEST_F(FormTest, PageMovedToHttpsIsReadThereAndAnUntrustedCertificateKeepsTheRows) {
+    StartServer(Page(301, "", "Location: https://" + PageHost() + "/\r\n"));
+    std::unique_ptr<ChildServer> https = HttpsServer("good");
+    CreateForm();
+    const Captions expected = ExpectedCaptions(SamplePage());
+    EXPECT_EQ(CurrentCaptions(), expected);
+
+    https = nullptr; // the port is free again before the next server takes it
+    https = HttpsServer("expired");
+    Form1->Timer1->SetInterval(20);
+    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
+    Form1->Timer1->SetEnabled(false);
+    EXPECT_EQ(CurrentCaptions(), expected);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(
+        QStringLiteral("The server's certificate is not trusted: ")))
+        << boxes.Boxes()[0].text.toStdString();
 }
 
 TEST_F(FormTest, FailedFirstRefreshLeavesNoForm) {

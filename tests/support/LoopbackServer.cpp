@@ -183,3 +183,9 @@ std::string HttpAnswer(std::string_view status, std::string_view headers, std::s
     return "HTTP/1.0 " + std::string(status) + "\r\n" + std::string(headers) + "\r\n" +
            std::string(body);
 }
+
+LoopbackServer::Script Answering(std::string bytes) {
+    return [bytes = std::move(bytes)](LoopbackServer::Connection& c) {
+        c.Send(bytes);
+    };
+}

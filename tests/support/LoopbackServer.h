@@ -72,3 +72,6 @@ int UnusedLoopbackPort();
 
 // "HTTP/1.0 <status line rest>\r\n<headers>\r\n" followed by the body.
 std::string HttpAnswer(std::string_view status, std::string_view headers, std::string_view body);
+
+// A script that sends `bytes` and closes.
+LoopbackServer::Script Answering(std::string bytes);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The form's HTTP client component: an HTTP/1.0 GET spoken by hand, waiting in a nested event loop
-// so the program stays live during a fetch. Everything runs on the GUI thread.
+// The form's HTTP client component: an HTTP/1.0 GET on libcurl, over http or https, waiting in a
+// nested event loop so the program stays live during a fetch. Everything runs on the GUI thread.
 
 #include <QObject>
 #include <chrono>
@@ -9,10 +9,8 @@
 #include <functional>
 #include <string>
 
-class HttpAnswerReader;
+class AnswerCollector;
 class HttpDeadline;
-class HttpSocket;
-struct HttpUrl;
 
 enum class CmdType { CmdGET };
 
@@ -22,7 +20,7 @@ public:
 
     bool InputFileMode = true; // kept for the layout; the body always goes to Body
     bool OutputFileMode = false;
-    int Port = 0;       // 0: the port of the URL given to Get (80 for http); redirects use theirs
+    int Port = 0;       // 0: the port of the URL given to Get; redirects use theirs
     std::string Body;   // body of the last answer, bytes as received
     std::string Header; // status line and header lines of the last answer
     int StatusCode = 0; // status of the last answer
@@ -33,25 +31,25 @@ public:
     // Called after the body of an answer of 400 or above has been read; Get then returns.
     std::function<void(CmdType Cmd)> OnFailure;
 
-    // Bound on one whole Get: name lookups, connects and every answer of a redirect chain.
+    // Bound on one whole Get: name lookups, connects, TLS handshakes and every answer of a
+    // redirect chain.
     std::chrono::milliseconds TimeOut{30000};
     int MaxRedirects = 20;
     std::size_t MaxBodyBytes = 8u << 20;
 
     // Returns when the exchange is over: on success (status below 300) and after OnFailure.
-    // Raises ESockError on network failures, time-out, caps, garbage answers, unfollowable 3xx
-    // and a Get while one is running ("Already connected", which leaves the running one alone);
-    // Exception for an https address; EAbort("") when the program ends the event loops meanwhile.
-    // The connection is closed before Get returns or raises.
+    // Raises ESockError on network and certificate failures, time-out, caps, a connection closed
+    // before the announced length, garbage answers, unfollowable 3xx, addresses other than http
+    // and https, and a Get while one is running ("Already connected", which leaves the running
+    // one alone); EAbort("") when the program ends the event loops meanwhile. The connection is
+    // closed before Get returns or raises.
     void Get(const std::string& url);
     // True while a Get waits for the network.
     bool Busy() const { return Running; }
 
 private:
-    HttpUrl FirstTarget(const std::string& url) const;
-    HttpUrl RedirectTarget(const HttpUrl& current) const;
-    void Exchange(const HttpUrl& target, const HttpDeadline& deadline);
-    HttpAnswerReader ReadAnswer(HttpSocket& socket) const;
+    void Exchange(const std::string& url, const HttpDeadline& deadline);
+    void Keep(AnswerCollector& answer);
     void Conclude();
     [[noreturn]] void InvalidHost();
 

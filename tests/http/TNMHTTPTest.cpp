@@ -15,12 +15,6 @@ using Connection = LoopbackServer::Connection;
 
 const std::string Page = "<html><!---midashi-->headlines<!---/midashi--></html>";
 
-LoopbackServer::Script Answering(std::string answer) {
-    return [answer](Connection& c) {
-        c.Send(answer);
-    };
-}
-
 class TNMHTTPTest : public ::testing::Test {
 protected:
     TNMHTTPTest() {
@@ -160,6 +154,18 @@ std::vector<Misbehaviour> Misbehaviours() {
                  ;
          },
          "The page is larger than 1048576 bytes"},
+        {"closes before the announced length",
+         [](Connection& c) {
+             c.Send(HttpAnswer("200 OK", "Content-Length: 3221225472\r\n", std::string(1536, 'x')));
+         },
+         "The connection closed after 1536 of 3221225472 bytes"},
+        {"sends a giant head",
+         [](Connection& c) {
+             c.Send("HTTP/1.0 200 OK\r\n");
+             for (int i = 0; i < 2000 && c.Send("X-Filler: " + std::string(60, 'y') + "\r\n"); ++i)
+                 ;
+         },
+         "The server's answer header is larger than 65536 bytes"},
         {"answers garbage", Answering("<html>no status line</html>"),
          "The server's answer is not HTTP"},
         {"closes without answering", [](Connection&) {}, "The server's answer is not HTTP"},
@@ -185,15 +191,19 @@ TEST_F(TNMHTTPTest, MisbehavingServersEndInAClearErrorAndAClosedConnection) {
     }
 }
 
-TEST_F(TNMHTTPTest, HttpsRedirectIsRefusedAsUnsupported) {
-    LoopbackServer server(Answering(HttpAnswer("302 Found", "Location: https://secure/\r\n", "")));
-    try {
-        Http.Get(server.Url());
-        FAIL() << "Get returned";
-    } catch (const ESockError&) {
-        FAIL() << "an https address is not a socket error";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, "HTTP Secure Socket is not supported");
+TEST_F(TNMHTTPTest, RedirectToAnotherSchemeFailsNamingIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"file:///etc/passwd", "\"file\""},
+        {"ftp://127.0.0.1/x", "\"ftp\""},
+        {"data:text/html,<h1>x</h1>", "\"data\""},
+    };
+    for (const auto& [location, scheme] : cases) {
+        LoopbackServer server(
+            Answering(HttpAnswer("302 Found", std::string("Location: ") + location + "\r\n", "")));
+        const std::optional<std::string> message = GetFails<ESockError>(server.Url());
+        ASSERT_TRUE(message) << location;
+        EXPECT_NE(message->find(scheme), std::string::npos) << *message;
+        EXPECT_EQ(server.Requests().size(), 1u);
     }
 }
 

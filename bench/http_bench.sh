@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs build/bench/http_bench in a private network namespace whose only trusted authority is the
+# test one, so the https figures run too. Usage: bench/http_bench.sh BUILD_DIR [benchmark flags]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+shift
+host=$(awk 'NR == 2 {print $2}' "$build/tests/hosts")
+exec "$root/tests/support/netns-run" "$build/tests/hosts" \
+    "$root/tests/support/with-test-ca" "$host" "$build/bench/http_bench" "$@"

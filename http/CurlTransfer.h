@@ -1,0 +1,61 @@
+#pragma once
+
+// One exchange of the HTTP component on libcurl's multi interface. libcurl says which sockets to
+// watch and when to call it back; Qt socket notifiers and a timer do the watching inside a
+// NestedWait, so the GUI thread stays live during the fetch and nothing polls.
+
+#include "HttpAnswer.h"
+#include "HttpWait.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <curl/curl.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TransferResult {
+    CURLcode Code = CURLE_OK;
+    long OsErrno = 0;   // the socket error behind Code, 0 when there is none
+    std::string Detail; // libcurl's own description, may be empty
+};
+
+class CurlTransfer {
+public:
+    // A GET of `url` into `answer`: HTTP/1.0, a Host line and no User-Agent, the body read to the
+    // close of the connection, no redirect followed, certificates verified against the system
+    // store, only http and https, proxies from the conventional environment variables, and no
+    // name or connection kept for a later exchange. Reading ends after the head of a redirect.
+    CurlTransfer(const std::string& url, AnswerCollector& answer);
+    ~CurlTransfer(); // ends the exchange and closes its connection
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    // Runs the exchange to its end. Raises what NestedWait::Run raises (deadline, program ends).
+    TransferResult Run(const HttpDeadline& deadline);
+
+private:
+    static int OnSocket(CURL*, curl_socket_t socket, int what, void* self, void*);
+    static int OnTimer(CURLM*, long milliseconds, void* self);
+    static std::size_t OnHeadLine(char* data, std::size_t, std::size_t size, void* self);
+    static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* self);
+    void SetOptions(const std::string& url);
+    void Watch(curl_socket_t socket, int what);
+    void AddNotifier(curl_socket_t socket, QSocketNotifier::Type type, int event);
+    void Act(curl_socket_t socket, int events);
+
+    AnswerCollector& Answer;
+    CURLM* Multi;
+    CURL* Easy;
+    curl_slist* RemovedHeaders = nullptr;
+    char ErrorBuffer[CURL_ERROR_SIZE] = {};
+    QTimer Timer;
+    std::vector<std::unique_ptr<QSocketNotifier>> Notifiers;
+    // Notifiers that libcurl no longer wants: disabled, and kept until the exchange ends, since
+    // libcurl may drop a socket from inside that socket's own notifier signal.
+    std::vector<std::unique_ptr<QSocketNotifier>> Retired;
+    NestedWait* Wait = nullptr;
+    std::optional<CURLcode> Result;
+    bool StoppedAfterRedirectHead = false;
+};

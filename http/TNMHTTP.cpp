@@ -1,0 +1,100 @@
+#include "TNMHTTP.h"
+
+#include "CurlTransfer.h"
+#include "Exception.h"
+#include "HttpAnswer.h"
+#include "HttpRedirect.h"
+#include "HttpUrl.h"
+#include "HttpWait.h"
+#include "TransferFailure.h"
+
+namespace {
+
+std::string FaultMessage(AnswerFault fault, std::size_t maxBodyBytes) {
+    if (fault == AnswerFault::HeadTooLarge)
+        return "The server's answer header is larger than " +
+               std::to_string(AnswerCollector::DefaultMaxHeadBytes) + " bytes";
+    return "The page is larger than " + std::to_string(maxBodyBytes) + " bytes";
+}
+
+// Clears the running flag on every way out of Get.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : Flag(flag) { Flag = true; }
+    ~RunningFlag() { Flag = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& Flag;
+};
+
+} // namespace
+
+TNMHTTP::TNMHTTP(QObject* owner) : QObject(owner) {}
+
+void TNMHTTP::Get(const std::string& url) {
+    if (Running)
+        throw ESockError("Already connected");
+    const RunningFlag running(Running);
+    const HttpDeadline deadline(TimeOut);
+    if (Port < 0 || Port > 65535)
+        throw ESockError("Invalid port " + std::to_string(Port));
+    FetchTarget first = CheckFetchTarget(url, Port);
+    if (first.Url.empty())
+        throw ESockError(first.Error);
+    std::string target = std::move(first.Url);
+    for (int redirects = 0;; ++redirects) {
+        Exchange(target, deadline);
+        NextStep next = DecideAfterAnswer(StatusCode, Location, target, redirects, MaxRedirects);
+        if (next.What == NextStep::Kind::Done)
+            return Conclude();
+        if (next.What == NextStep::Kind::Fail)
+            throw ESockError(next.Text);
+        target = std::move(next.Text);
+    }
+}
+
+void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline) {
+    Body.clear(); // a Get that raises leaves nothing of an earlier answer behind
+    Header.clear();
+    StatusCode = 0;
+    AnswerCollector answer(MaxBodyBytes);
+    TransferResult result;
+    {
+        CurlTransfer transfer(url, answer);
+        result = transfer.Run(deadline);
+    } // the connection is closed here, before anything is reported
+    if (result.Code == CURLE_COULDNT_RESOLVE_HOST)
+        InvalidHost();
+    if (answer.Fault() != AnswerFault::None)
+        throw ESockError(FaultMessage(answer.Fault(), MaxBodyBytes));
+    if (result.Code != CURLE_OK)
+        throw ESockError(TransferFailureMessage(result.Code, result.OsErrno, result.Detail));
+    Keep(answer);
+}
+
+void TNMHTTP::Keep(AnswerCollector& answer) {
+    Header = answer.Header();
+    StatusCode = answer.StatusCode();
+    Location = answer.HeaderField("Location");
+    if (ClassifyStatus(StatusCode) == StatusKind::Redirect)
+        return; // its body was never read, so it cannot be short
+    if (const std::optional<std::string> cutShort = CutShortMessage(answer))
+        throw ESockError(*cutShort);
+    Body = answer.TakeBody();
+}
+
+void TNMHTTP::Conclude() {
+    if (ClassifyStatus(StatusCode) == StatusKind::Failure && OnFailure)
+        OnFailure(CmdType::CmdGET);
+}
+
+void TNMHTTP::InvalidHost() {
+    bool handled = false;
+    if (OnInvalidHost)
+        OnInvalidHost(handled);
+    if (!handled)
+        throw ESockError("Null Remote Address");
+    throw EAbort("");
+}
