@@ -48,16 +48,19 @@ package=$build/package
 (cd "$source" && cmake --preset package -B "$package" >/dev/null)
 cmake --build "$package" -j "$(nproc)" >/dev/null
 rm -f "$package"/marquel_*.deb
-(cd "$package" && cpack -G DEB >/dev/null)
+(cd "$package" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; fail "cpack"; }
 deb=$(echo "$package"/marquel_*.deb)
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+# Informational tags count too: the hardening and stripping tags are only informational.
+lintian --display-info --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log" >&2; fail "lintian"; }
+dpkg-deb --extract "$deb" "$work"
+# lintian checks fortification, RELRO, immediate binding and PIE, not the stack protector.
+[[ $(nm -D "$work/usr/bin/marquel") == *__stack_chk_fail* ]] || fail "no stack protector"
 
 version=$(dpkg-deb --field "$deb" Version)
-dpkg-deb --fsys-tarfile "$deb" | tar -xf - -C "$work" ./usr/share/doc/marquel/changelog.gz
 changelog_version=$(zcat "$work/usr/share/doc/marquel/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$changelog_version" = "$version" ] || fail "changelog is at $changelog_version, package at $version"
-grep -q "<release version=\"$version\"" "$prefix/share/metainfo/jp.example.Marquel.metainfo.xml" ||
+grep -q "<release version=\"$version\"" "$work/usr/share/metainfo/jp.example.Marquel.metainfo.xml" ||
     fail "AppStream metadata has no release $version"
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in fonts-ipafont-gothic libqt6widgets6; do
