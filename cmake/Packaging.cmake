@@ -3,8 +3,9 @@
 # at run time, comes with libqt6gui6 on Debian 12); the Japanese font the window draws with is
 # named here, as nothing links it.
 set(CPACK_PACKAGE_NAME marquel)
-set(CPACK_PACKAGE_VENDOR "Marquel developers")
-set(CPACK_PACKAGE_CONTACT "Marquel developers <marquel@example.co.jp>")
+set(CPACK_PACKAGE_VENDOR "The Marquel developers")
+set(CPACK_PACKAGE_CONTACT "The Marquel developers <marquel@example.co.jp>")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese portal headlines in an always-on-top window")
 set(CPACK_PACKAGE_DESCRIPTION
     "Marquel shows the seven top headlines of a Japanese web portal in one small\n\
