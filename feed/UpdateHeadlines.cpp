@@ -15,13 +15,13 @@ const std::string NoConnectionMessage =
 
 constexpr int FirstFailureStatus = 400;
 
-void Publish(const HeadlineRows& rows) {
+void Publish(HeadlineRows rows) {
     const auto titles = Form1->TitleLabels();
     const auto links = Form1->LinkLabels();
     for (std::size_t row = 0; row < rows.size(); ++row)
-        titles[row]->SetCaption(rows[row].Title);
+        titles[row]->SetCaption(std::move(rows[row].Title));
     for (std::size_t row = 0; row < rows.size(); ++row)
-        links[row]->SetCaption(rows[row].Link);
+        links[row]->SetCaption(std::move(rows[row].Link));
 }
 
 } // namespace
@@ -37,8 +37,9 @@ void UpdateHeadlines() {
     // other rows as they were, rather than publish the rows of an error page.
     if (http.StatusCode >= FirstFailureStatus)
         return;
-    std::string page = http.Body;
-    page = EucToSjis(std::move(page));
+    // The page (up to the body cap) is converted in the component's own buffer, which no one
+    // reads after this: a copy would double the refresh's memory for nothing.
+    const std::string page = EucToSjis(std::move(http.Body));
     Publish(ExtractHeadlines(page));
 }
 

@@ -76,11 +76,19 @@ void TApplication::ShowException(const Exception& error) {
     if (dynamic_cast<const EAbort*>(&error) != nullptr)
         return;
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    FromCp932(WithFullStop(error.Message)), QMessageBox::Ok);
+                    FromCp932(WithFullStop(error.Message)), QMessageBox::Ok, BoxOwner());
     box.setWindowModality(Qt::ApplicationModal);
     exceptionBoxOpen_ = true;
     box.exec();
     exceptionBoxOpen_ = false;
+}
+
+// The main form stays on top of other windows, so a box of no owner would open behind it. Owned by
+// the form, the box is stacked above it and centred on it; a hidden form (in the notification
+// area, or not yet shown during the first refresh) owns none.
+QWidget* TApplication::BoxOwner() const {
+    QWidget* const form = mainForm_.data();
+    return form != nullptr && form->isVisible() ? form : nullptr;
 }
 
 void TApplication::HandleException(const Exception& error) {

@@ -53,6 +53,7 @@ public:
 private:
     void LoadIcon();
     void SetMainForm(QWidget* form);
+    QWidget* BoxOwner() const;
 
     QApplication qt_;
     std::string title_;

@@ -5,6 +5,18 @@
 #include <QEvent>
 #include <QPainter>
 
+namespace {
+
+// Measuring and drawing cost only what can show, however long the caption is. No character
+// takes more than two bytes, so twice as many bytes decode to at least that many characters,
+// and a pair cut at the end of the bytes lies beyond them.
+QString ShownText(std::string_view caption) {
+    constexpr qsizetype shown = TLabel::ShownCharacters;
+    return FromCp932(caption.substr(0, 2 * shown)).left(shown);
+}
+
+} // namespace
+
 TLabel::TLabel(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -13,7 +25,7 @@ TLabel::TLabel(QWidget* parent) : QWidget(parent) {
 
 void TLabel::SetCaption(std::string caption) {
     caption_ = std::move(caption);
-    text_ = FromCp932(caption_);
+    text_ = ShownText(caption_);
     FitToCaption();
     update();
 }

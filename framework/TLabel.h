@@ -2,7 +2,8 @@
 
 // A one-line text label. The caption is held as code page 932 bytes and read back unchanged; the
 // label is opaque, sized to its caption after every change, and draws "&x" as an underlined x
-// and "&&" as one "&". It takes no mouse input.
+// and "&&" as one "&". Only the first few hundred characters are measured and drawn: no window
+// shows more. It takes no mouse input.
 
 #include <QWidget>
 #include <string>
@@ -10,6 +11,9 @@
 class TLabel : public QWidget {
 public:
     explicit TLabel(QWidget* parent);
+
+    // More characters than the widest window can show even in the narrowest glyphs.
+    static constexpr qsizetype ShownCharacters = 512;
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
@@ -23,5 +27,5 @@ private:
     void FitToCaption();
 
     std::string caption_;
-    QString text_;
+    QString text_; // the part of the caption that can show
 };

@@ -78,6 +78,25 @@ TEST(Label, KeepsCaptionBytesAndSizesToIt) {
     EXPECT_EQ(label.width(), metrics.horizontalAdvance(' '));
 }
 
+// A page's giant title: the caption keeps every byte (links are read back from labels), while
+// the label measures and draws only the characters that can show.
+TEST(Label, KeepsAGiantCaptionWholeAndMeasuresOnlyWhatCanShow) {
+    const std::string unit = "\x90\xda"
+                             "a"; // two characters in three bytes
+    std::string caption;
+    while (caption.size() < 7'000'000)
+        caption += unit;
+    caption.resize(7'000'000);
+    QWidget parent;
+    TLabel giant(&parent), visible(&parent);
+    giant.SetCaption(caption);
+    EXPECT_TRUE(giant.Caption() == caption);
+    const auto visibleUnits = static_cast<std::size_t>(TLabel::ShownCharacters / 2);
+    visible.SetCaption(caption.substr(0, visibleUnits * unit.size()));
+    EXPECT_EQ(giant.size(), visible.size());
+    EXPECT_EQ(Render(giant), Render(visible));
+}
+
 TEST(Label, AmpersandUnderlinesNextCharacterAndTwoDrawOne) {
     QWidget parent;
     TLabel plain(&parent), marked(&parent), doubled(&parent);

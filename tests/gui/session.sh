@@ -32,6 +32,28 @@ has_error_box() { [ -n "$(error_boxes)" ]; }
 
 window_state() { xprop -id "$1" _NET_WM_STATE; }
 
+# A managed window's place in the window manager's stacking order, 1 for the bottom one.
+stacking_position() { # window
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //' | tr ',' '\n' |
+        awk -v id="$(printf '0x%x' "$1")" '$1 == id {print NR}'
+}
+
+# One error box is open, stacked above the main window: none hides behind the always-on-top
+# window. Fails the test with what it found otherwise.
+expect_one_box_above_main_window() {
+    wait_for 5 has_error_box || fail "no error box"
+    local boxes window
+    boxes=$(error_boxes)
+    [ "$(wc -l <<<"$boxes")" -eq 1 ] || fail "$(wc -l <<<"$boxes") error boxes"
+    window=$(main_window)
+    [ -n "$window" ] || fail "no main window under the error box"
+    local box_at window_at
+    box_at=$(stacking_position "$boxes") window_at=$(stacking_position "$window")
+    [ -n "$box_at" ] && [ -n "$window_at" ] && [ "$box_at" -gt "$window_at" ] ||
+        fail "error box at ${box_at:-?} not above the main window at ${window_at:-?}" \
+            "in $(xprop -root _NET_CLIENT_LIST_STACKING)"
+}
+
 client_list() { xprop -root _NET_CLIENT_LIST; }
 
 # Absolute position and size of a window's client area: "x y width height".
