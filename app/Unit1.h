@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class TForm1 : public TForm {
 public:
@@ -51,6 +52,10 @@ extern TForm1* Form1;
 
 // The row whose bullet was clicked last (1 to 7); 0 until the first click.
 extern std::int32_t SelectedRow;
+
+// The source the user set (an absolute http or https URL in ASCII), set once before the form is
+// created; empty for the compiled-in page.
+extern std::string HeadlineSource;
 
 void UpdateHeadlines();
 void OpenHeadline();

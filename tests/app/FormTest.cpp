@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 
 namespace {
@@ -414,6 +415,150 @@ TEST_F(FormTest, RestoreDuringTheFirstRefreshShowsNothingYet) {
     restore.stop();
     EXPECT_GE(restores, 5);
     EXPECT_FALSE(Form1->isVisible());
+}
+
+// A source set by the user, served by the same loopback server.
+class SourceFormTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        HeadlineSource = SourceUrl("/news");
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        HeadlineSource.clear();
+    }
+    static std::string SourceUrl(const std::string& path) { return "http://" + PageHost() + path; }
+    static Script ByPath(std::map<std::string, Script> answers) {
+        return [answers = std::move(answers)](LoopbackServer::Connection& connection) {
+            const auto answer = answers.find(connection.Target());
+            if (answer != answers.end())
+                answer->second(connection);
+            else
+                Page(404, "")(connection);
+        };
+    }
+};
+
+const std::string Feed =
+    ToShiftJis("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><rss><channel>"
+               "<item><title>株価が反発</title><link>/a/1</link></item>"
+               "<item><title>R&amp;D</title><link>javascript:void(0)</link></item>"
+               "</channel></rss>");
+
+Captions FeedCaptions() {
+    Captions captions;
+    captions[0] = ToShiftJis("株価が反発");
+    captions[1] = "R&&D";
+    captions[7] = "http://" + PageHost() + "/a/1";
+    return captions;
+}
+
+TEST_F(SourceFormTest, FeedsAndPagesFillTheRows) {
+    const std::string namingPage =
+        "<html><head><link rel=alternate type=application/rss+xml href=feed.xml></head></html>";
+    const struct {
+        const char* name;
+        std::map<std::string, Script> answers;
+        Captions captions;
+        std::size_t requests;
+    } cases[] = {
+        {"a feed", {{"/news", Page(200, Feed)}}, FeedCaptions(), 1},
+        {"a page naming its feed",
+         {{"/news", Page(200, namingPage)}, {"/feed.xml", Page(200, Feed)}},
+         FeedCaptions(),
+         2},
+        {"a page without a feed",
+         {{"/news", Page(200, SamplePage())}},
+         ExpectedCaptions(SamplePage()),
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartServer(ByPath(c.answers));
+        CreateForm();
+        EXPECT_EQ(CurrentCaptions(), c.captions);
+        EXPECT_EQ(server->Requests().size(), c.requests);
+        delete Form1;
+        Form1 = nullptr;
+        server.reset();
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SourceFormTest, AFeedThatCannotBeReadIsAFailedStart) {
+    StartServer(Page(200, "<?xml version=\"1.0\"?>\n<rss>\n<channel></item>"));
+    EXPECT_EQ(FailedStartMessage<Exception>().rfind("The feed is not well-formed XML (line 3, ", 0),
+              0u);
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST_F(SourceFormTest, FailedTicksKeepTheRows) {
+    const struct {
+        const char* name;
+        std::map<std::string, Script> answers;
+        bool connectionMessage;
+        const char* box; // the box's text begins so; nullptr for no box
+    } cases[] = {
+        {"not found", {}, true, nullptr},
+        {"the named feed not found",
+         {{"/news", Page(200, "<link rel=alternate type=application/atom+xml href=/gone>")}},
+         true,
+         nullptr},
+        {"XML of another kind",
+         {{"/news", Page(200, "<?xml version=\"1.0\"?><svg/>")}},
+         false,
+         "The answer is XML of another kind"},
+        {"a named feed that is a page again",
+         {{"/news", Page(200, "<link rel=alternate type=application/rss+xml href=/b>")},
+          {"/b", Page(200, "<link rel=alternate type=application/rss+xml href=/c>")}},
+         false,
+         "http://"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartServer(Page(200, Feed));
+        CreateForm();
+        Captions expected = CurrentCaptions();
+        server->SetScript(ByPath(c.answers));
+        const std::size_t shownBefore = boxes.Boxes().size();
+        TickUntilRequests(2);
+        SpinFor(50);
+        if (c.connectionMessage)
+            expected[0] = NoConnectionMessage;
+        EXPECT_EQ(CurrentCaptions(), expected);
+        ASSERT_EQ(boxes.Boxes().size(), shownBefore + (c.box != nullptr ? 1 : 0));
+        if (c.box != nullptr) {
+            EXPECT_TRUE(boxes.Boxes().back().text.startsWith(QString::fromUtf8(c.box)))
+                << boxes.Boxes().back().text.toStdString();
+        }
+        delete Form1;
+        Form1 = nullptr;
+        server.reset();
+    }
+}
+
+TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
+    StartServer(Page(200, Feed));
+    CreateForm();
+    Form1->NMHTTP1->TimeOut = std::chrono::milliseconds(2000);
+    server->SetScript(ByPath({{"/news",
+                               [](LoopbackServer::Connection& connection) {
+                                   connection.Idle(std::chrono::milliseconds(500));
+                                   Page(200, "<link rel=alternate type=application/rss+xml "
+                                             "href=/feed>")(connection);
+                               }},
+                              {"/feed", Silence()}}));
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
+    // The feed's fetch had what was left of the two seconds, not two seconds of its own.
+    const QString text = boxes.Boxes()[0].text;
+    ASSERT_TRUE(text.startsWith(QStringLiteral("Timed out after "))) << text.toStdString();
+    const int bound = text.mid(16).section(u' ', 0, 0).toInt();
+    EXPECT_GT(bound, 0);
+    EXPECT_LE(bound, 1500);
+    EXPECT_EQ(Form1->NMHTTP1->TimeOut, std::chrono::milliseconds(2000));
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
 }
 
 // Run in a session without a tray host.

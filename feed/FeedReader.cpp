@@ -1,0 +1,246 @@
+#include "FeedReader.h"
+
+#include "FeedText.h"
+#include "HtmlScan.h"
+
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString AtomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
+const QString XmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
+const QString RdfNamespace = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
+
+// Where a format keeps its items: their element name and their depth (the root is depth 1).
+struct ItemPlace {
+    QString Name;
+    int Depth;
+};
+
+std::optional<ItemPlace> ItemPlaceOf(const QXmlStreamReader& root) {
+    const QStringView name = root.name();
+    const QStringView space = root.namespaceUri();
+    if (name == u"rss" && space.isEmpty())
+        return ItemPlace{QStringLiteral("item"), 3}; // rss/channel/item
+    if (name == u"RDF" && space == RdfNamespace)
+        return ItemPlace{QStringLiteral("item"), 2}; // items beside the channel
+    if (name == u"feed" && space == AtomNamespace)
+        return ItemPlace{QStringLiteral("entry"), 2};
+    return std::nullopt;
+}
+
+SourceReading Failure(const QString& message) {
+    SourceReading reading;
+    reading.What = SourceReading::Kind::Failure;
+    reading.Message = ToCp932(message);
+    return reading;
+}
+
+SourceReading NotWellFormed(const QXmlStreamReader& xml) {
+    const QString what = xml.error() == QXmlStreamReader::CustomError
+                             ? QStringLiteral("The feed cannot be read")
+                             : QStringLiteral("The feed is not well-formed XML");
+    return Failure(QStringLiteral("%1 (line %2, column %3): %4")
+                       .arg(what)
+                       .arg(xml.lineNumber())
+                       .arg(xml.columnNumber())
+                       .arg(xml.errorString()));
+}
+
+// The base URL in force at each depth: the answer's address, changed by xml:base attributes.
+// Only elements that set a base keep an entry, so deep nesting costs nothing here.
+class BaseScope {
+public:
+    explicit BaseScope(QUrl address) { bases_.emplace_back(0, std::move(address)); }
+
+    void Enter(const QXmlStreamReader& xml) {
+        ++depth_;
+        const QStringView base = xml.attributes().value(XmlNamespace, QLatin1String("base"));
+        if (!base.isNull())
+            bases_.emplace_back(depth_, Current().resolved(QUrl(base.toString().trimmed())));
+    }
+    void Leave() {
+        if (bases_.back().first == depth_)
+            bases_.pop_back();
+        --depth_;
+    }
+    const QUrl& Current() const { return bases_.back().second; }
+    int Depth() const { return depth_; }
+
+private:
+    std::vector<std::pair<int, QUrl>> bases_;
+    int depth_ = 0;
+};
+
+// One item's title and link, as the item gives them.
+struct ItemFields {
+    std::optional<QString> Title;
+    std::string Link;      // <link> of RSS, the alternate <link> of Atom
+    std::string Permalink; // <guid> of RSS, unless it says it is no permalink
+};
+
+class FeedParser {
+public:
+    FeedParser(const QString& text, QUrl address) : xml_(text), scope_(std::move(address)) {}
+
+    // Reads up to the first element: the root, or nothing on an error or an empty document.
+    bool ReadRoot();
+    const QXmlStreamReader& Xml() const { return xml_; }
+    SourceReading ReadFeed(const ItemPlace& items);
+
+private:
+    QXmlStreamReader::TokenType Next();
+    ItemFields ReadItem();
+    void ReadItemField(ItemFields& fields, const QString& itemNamespace);
+    QString ElementText();
+    QString Title();
+    bool IsAlternateLink() const;
+
+    QXmlStreamReader xml_;
+    BaseScope scope_;
+};
+
+// Feeds nest a few elements deep; the reader's own stack of open elements costs some hundred
+// bytes each, so a page of nothing but start tags would otherwise take hundreds of megabytes.
+constexpr int MaxDepth = 256;
+
+QXmlStreamReader::TokenType FeedParser::Next() {
+    const QXmlStreamReader::TokenType token = xml_.readNext();
+    if (token == QXmlStreamReader::StartElement) {
+        scope_.Enter(xml_);
+        if (scope_.Depth() > MaxDepth)
+            xml_.raiseError(QStringLiteral("elements nest deeper than %1").arg(MaxDepth));
+    } else if (token == QXmlStreamReader::EndElement)
+        scope_.Leave();
+    return token;
+}
+
+bool FeedParser::ReadRoot() {
+    while (!xml_.atEnd()) {
+        if (Next() == QXmlStreamReader::StartElement)
+            return true;
+    }
+    return false;
+}
+
+SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
+    SourceReading reading;
+    reading.What = SourceReading::Kind::Feed;
+    std::size_t count = 0;
+    // Read to the end even past the seventh item: a feed that is not well-formed fails whole.
+    while (!xml_.atEnd()) {
+        if (Next() != QXmlStreamReader::StartElement || scope_.Depth() != items.Depth ||
+            xml_.name() != items.Name)
+            continue;
+        const ItemFields fields = ReadItem();
+        if (count < reading.Rows.size()) {
+            HeadlineRow& row = reading.Rows[count];
+            row.Title = fields.Title ? TitleCaption(*fields.Title) : std::string();
+            row.Link = fields.Link.empty() ? fields.Permalink : fields.Link;
+        }
+        ++count;
+    }
+    return xml_.hasError() ? NotWellFormed(xml_) : reading;
+}
+
+ItemFields FeedParser::ReadItem() {
+    const int depth = scope_.Depth();
+    const QString itemNamespace = xml_.namespaceUri().toString();
+    ItemFields fields;
+    while (!xml_.atEnd()) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::EndElement && scope_.Depth() < depth)
+            break;
+        if (token == QXmlStreamReader::StartElement && scope_.Depth() == depth + 1 &&
+            xml_.namespaceUri() == itemNamespace)
+            ReadItemField(fields, itemNamespace);
+    }
+    return fields;
+}
+
+void FeedParser::ReadItemField(ItemFields& fields, const QString& itemNamespace) {
+    const QStringView name = xml_.name();
+    const bool atom = itemNamespace == AtomNamespace;
+    if (name == u"title" && !fields.Title) {
+        fields.Title = Title();
+    } else if (name == u"link" && atom) {
+        if (fields.Link.empty() && IsAlternateLink())
+            fields.Link = KeptLink(scope_.Current(),
+                                   xml_.attributes().value(QLatin1String("href")).toString());
+    } else if (name == u"link" && fields.Link.empty()) {
+        const QUrl base = scope_.Current();
+        fields.Link = KeptLink(base, ElementText());
+    } else if (name == u"guid" && !atom && fields.Permalink.empty() &&
+               xml_.attributes().value(QLatin1String("isPermaLink")).trimmed() != u"false") {
+        const QUrl base = scope_.Current();
+        fields.Permalink = KeptLink(base, ElementText());
+    }
+}
+
+// The text of the element just started and of all elements inside it, its end element read too.
+QString FeedParser::ElementText() {
+    const int depth = scope_.Depth();
+    QString text;
+    while (!xml_.atEnd()) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::Characters)
+            text += xml_.text();
+        else if (token == QXmlStreamReader::EndElement && scope_.Depth() < depth)
+            break;
+    }
+    return text;
+}
+
+// An Atom title of type "html" holds escaped markup; other titles are text (an "xhtml" one the
+// text of its elements).
+QString FeedParser::Title() {
+    const bool html = xml_.namespaceUri() == AtomNamespace &&
+                      xml_.attributes().value(QLatin1String("type")).trimmed() == u"html";
+    const QString text = ElementText();
+    return html ? TextOfHtml(text) : text;
+}
+
+// A link without rel counts as the alternate one.
+bool FeedParser::IsAlternateLink() const {
+    const QStringView rel = xml_.attributes().value(QLatin1String("rel")).trimmed();
+    return rel.isEmpty() || rel == u"alternate" ||
+           rel == u"http://www.iana.org/assignments/relation/alternate";
+}
+
+SourceReading PageReading(std::string_view answer, const QUrl& address) {
+    SourceReading reading;
+    const std::optional<FeedLinkInPage> link = FindFeedLink(answer);
+    if (link) {
+        const QUrl base = link->Base.isEmpty() ? address : address.resolved(QUrl(link->Base));
+        reading.FeedUrl = KeptLink(base, link->Href);
+    }
+    reading.What = reading.FeedUrl.empty() ? SourceReading::Kind::PlainPage
+                                           : SourceReading::Kind::PageNamingFeed;
+    return reading;
+}
+
+} // namespace
+
+SourceReading ReadSource(std::string_view answer, std::string_view address) {
+    const QUrl base(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
+    std::string unknownEncoding;
+    const std::optional<QString> text = DecodeAnswer(answer, unknownEncoding);
+    if (!text)
+        return Failure(QStringLiteral("The feed's encoding \"%1\" is not supported")
+                           .arg(QString::fromStdString(unknownEncoding)));
+    FeedParser parser(*text, base);
+    if (parser.ReadRoot()) {
+        if (const std::optional<ItemPlace> items = ItemPlaceOf(parser.Xml()))
+            return parser.ReadFeed(*items);
+        if (parser.Xml().name().compare(u"html", Qt::CaseInsensitive) != 0)
+            return Failure(QStringLiteral("The answer is XML of another kind (root element <%1>), "
+                                          "not an RSS or Atom feed")
+                               .arg(parser.Xml().qualifiedName()));
+    } else if (DeclaresXml(*text)) {
+        return NotWellFormed(parser.Xml());
+    }
+    return PageReading(answer, base);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Reads the answer of a source the user sets by what it holds, not by its address: an RSS 2.0,
+// RSS 1.0 or Atom 1.0 feed gives the seven rows, an HTML page may name the feed to read instead.
+// Qt Core only; no GUI.
+
+#include "HeadlineParser.h"
+
+#include <string>
+#include <string_view>
+
+struct SourceReading {
+    enum class Kind {
+        Feed,           // Rows hold the first seven items
+        PageNamingFeed, // an HTML page whose alternate link names a feed: FeedUrl
+        PlainPage,      // any other page: the caller cuts it by its markers
+        Failure,        // Message says what was wrong
+    };
+    Kind What = Kind::PlainPage;
+    HeadlineRows Rows;
+    std::string FeedUrl; // absolute http or https, ASCII
+    std::string Message; // code page 932
+};
+
+// The reading of answer, which came from address (an absolute http or https URL that relative
+// links are resolved against). Row titles are code page 932 captions (a literal "&" doubled so
+// the label draws it, a character that code page 932 lacks shown as "〓"); row links are
+// absolute http or https URLs in ASCII, or empty. An item without a title or a usable link leaves
+// that part of its row empty; rows after the last item are empty. Never raises.
+SourceReading ReadSource(std::string_view answer, std::string_view address);

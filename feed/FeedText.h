@@ -1,0 +1,35 @@
+#pragma once
+
+// The text rules of the feed reader: how an answer's bytes become text, and how a title and a
+// link become a row's caption bytes.
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The answer's text, decoded by its byte-order mark or else its XML declaration's encoding
+// (UTF-8 when it names none); bytes that form no character of that encoding become U+FFFD, and
+// white space before the XML declaration is dropped. Nothing when the encoding is unknown here;
+// its name then goes into unknownEncoding.
+std::optional<QString> DecodeAnswer(std::string_view answer, std::string& unknownEncoding);
+
+// True when the answer, decoded, begins with an XML declaration.
+bool DeclaresXml(const QString& text);
+
+// XML white space runs folded to one blank and trimmed. Other spaces, such as the ideographic
+// space that Japanese titles set on purpose, are kept.
+QString FoldWhiteSpace(const QString& text);
+
+// text in code page 932 through glibc's "CP932"; a character that code page 932 cannot hold
+// becomes "〓" (0x81 0xAC).
+std::string ToCp932(const QString& text);
+
+// A title as a label caption: white space folded, in code page 932, every "&" doubled so the
+// label draws it rather than taking it for an accelerator mark.
+std::string TitleCaption(const QString& title);
+
+// reference resolved against base, as ASCII with non-ASCII percent-encoded as UTF-8 (the host in
+// its ASCII form); empty unless the result is an absolute http or https URL with a host.
+std::string KeptLink(const QUrl& base, const QString& reference);

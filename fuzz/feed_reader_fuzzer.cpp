@@ -1,0 +1,43 @@
+// ReadSource on any answer: no fault, bounded time and memory (libFuzzer's limits watch those),
+// and every link it gives is an absolute http or https URL in printable ASCII.
+
+#include "FeedReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool IsKeptLink(std::string_view link) {
+    if (link.empty())
+        return true;
+    if (!link.starts_with("http://") && !link.starts_with("https://"))
+        return false;
+    for (const char c : link) {
+        if (c <= ' ' || c > '~')
+            return false;
+    }
+    return true;
+}
+
+void Check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view answer(reinterpret_cast<const char*>(data), size);
+    const SourceReading reading = ReadSource(answer, "http://feed.example.jp/dir/top.xml");
+    Check(IsKeptLink(reading.FeedUrl));
+    Check((reading.What == SourceReading::Kind::PageNamingFeed) == !reading.FeedUrl.empty());
+    Check((reading.What == SourceReading::Kind::Failure) == !reading.Message.empty());
+    for (const HeadlineRow& row : reading.Rows) {
+        Check(IsKeptLink(row.Link));
+        Check(row.Title.find('\0') == std::string::npos);
+    }
+    return 0;
+}

@@ -1,0 +1,124 @@
+#include "SourceChoice.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = StartChoice::Action;
+
+class SourceChoiceTest : public ::testing::Test {
+protected:
+    // The settings file with these lines; no file at all for nullptr.
+    QString Settings(const char* lines) {
+        const QString path = directory.filePath(QStringLiteral("marquel.conf"));
+        QFile::remove(path);
+        if (lines != nullptr) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(lines);
+        }
+        return path;
+    }
+
+    QTemporaryDir directory;
+};
+
+struct ChoiceCase {
+    const char* name;
+    QStringList arguments; // after the program's name
+    const char* settings;  // lines of the settings file, nullptr for none
+    Action action;
+    std::string source; // for Run
+};
+
+TEST_F(SourceChoiceTest, CommandLineWinsOverTheSettingsFile) {
+    const char* valid = "[General]\nSource=http://file.example.jp/rss\n";
+    const char* invalid = "[General]\nSource=ftp://file.example.jp/rss\n";
+    const ChoiceCase cases[] = {
+        {"nothing set", {}, nullptr, Action::Run, ""},
+        {"a file without Source", {}, "[General]\nOther=1\n", Action::Run, ""},
+        {"an empty Source", {}, "[General]\nSource=\n", Action::Run, ""},
+        {"the file", {}, valid, Action::Run, "http://file.example.jp/rss"},
+        {"a quoted Source with a comma and a semicolon",
+         {},
+         "[General]\nSource=\"https://a.jp/f?x=1,2;y\"\n",
+         Action::Run,
+         "https://a.jp/f?x=1,2;y"},
+        {"the command line over the file",
+         {"--source", "https://cli.example.jp/atom"},
+         valid,
+         Action::Run,
+         "https://cli.example.jp/atom"},
+        {"the command line over an invalid file",
+         {"--source=http://cli.example.jp/"},
+         invalid,
+         Action::Run,
+         "http://cli.example.jp/"},
+        {"the last --source",
+         {"--source", "http://a.jp/1", "--source", "http://a.jp/2"},
+         nullptr,
+         Action::Run,
+         "http://a.jp/2"},
+        {"non-ASCII in the address",
+         {"--source", "http://例え.jp/フィード"},
+         nullptr,
+         Action::Run,
+         "http://xn--r8jz45g.jp/%E3%83%95%E3%82%A3%E3%83%BC%E3%83%89"},
+        {"an invalid file", {}, invalid, Action::FailStart, ""},
+        {"a relative Source in the file",
+         {},
+         "[General]\nSource=/rss.xml\n",
+         Action::FailStart,
+         ""},
+        {"another scheme", {"--source", "file:///etc/passwd"}, valid, Action::Refuse, ""},
+        {"a relative address", {"--source", "news.example.jp/rss"}, nullptr, Action::Refuse, ""},
+        {"no value", {"--source"}, nullptr, Action::Refuse, ""},
+        {"an unknown option", {"--verbose"}, valid, Action::Refuse, ""},
+        {"a stray argument", {"http://a.jp/"}, nullptr, Action::Refuse, ""},
+        {"help over everything else", {"--source", "ftp://x", "-h"}, invalid, Action::Print, ""},
+        {"version", {"--version"}, invalid, Action::Print, ""},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StartChoice choice =
+            ChooseStart(QStringList{"marquel"} + c.arguments, Settings(c.settings));
+        EXPECT_EQ(choice.What, c.action) << choice.Text;
+        EXPECT_EQ(choice.Source, c.source);
+        if (c.action == Action::Refuse) {
+            EXPECT_EQ(choice.Text.rfind("marquel: ", 0), 0u) << choice.Text;
+            EXPECT_EQ(choice.Text.find('\n'), choice.Text.size() - 1) << choice.Text;
+        }
+    }
+}
+
+TEST_F(SourceChoiceTest, MessagesNameTheProblem) {
+    EXPECT_EQ(ChooseStart({"marquel", "--source", "ftp://x.jp/"}, Settings(nullptr)).Text,
+              "marquel: --source needs an absolute http or https URL, not 'ftp://x.jp/'.\n");
+    EXPECT_EQ(ChooseStart({"marquel", "--frobnicate"}, Settings(nullptr)).Text,
+              "marquel: Unknown option 'frobnicate'.\n");
+    const QString file = Settings("[General]\nSource=gopher://x.jp/\n");
+    EXPECT_EQ(ChooseStart({"marquel"}, file).Text, "The Source \"gopher://x.jp/\" in " +
+                                                       file.toStdString() +
+                                                       " is not an absolute http or https URL");
+}
+
+TEST_F(SourceChoiceTest, HelpShowsBothWaysAndVersionTheProjectVersion) {
+    const std::string help = ChooseStart({"marquel", "--help"}, Settings(nullptr)).Text;
+    for (const char* part : {"Usage: marquel [--source URL]", "--source <URL>", "--version",
+                             "marquel --source https://", "[General]", "Source=https://",
+                             "marquel.conf", "the command line wins"})
+        EXPECT_NE(help.find(part), std::string::npos) << part << " missing from\n" << help;
+    EXPECT_EQ(ChooseStart({"marquel", "-v"}, Settings(nullptr)).Text,
+              "marquel " MARQUEL_VERSION "\n");
+}
+
+TEST(SettingsFilePath, FollowsXdgConfigHome) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/some-config");
+    EXPECT_EQ(SettingsFilePath(), QStringLiteral("/tmp/some-config/marquel/marquel.conf"));
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+#include "FeedReader.h"
+
+#include "FeedTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Kind = SourceReading::Kind;
+using Rows = std::vector<std::pair<std::string, std::string>>; // (Title, Link), row 1 first
+
+const std::string Address = "http://news.example.jp/feeds/top.xml";
+
+// The UTF-8 text in another encoding, for fixtures written in plain Japanese.
+std::string In(const char* encoding, const std::string& utf8) {
+    return IconvConvert("UTF-8", encoding, utf8).value();
+}
+
+std::string Rss2(const std::string& items, const std::string& encoding = "UTF-8") {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding +
+           "\"?>\n<rss version=\"2.0\"><channel>"
+           "<title>Feed</title><link>http://news.example.jp/</link>" +
+           items + "</channel></rss>";
+}
+
+std::string Item(const std::string& title, const std::string& link) {
+    return "<item><title>" + title + "</title><link>" + link + "</link></item>";
+}
+
+std::string Atom(const std::string& entries, const std::string& feedAttributes = "") {
+    return "<?xml version=\"1.0\"?><feed xmlns=\"http://www.w3.org/2005/Atom\"" + feedAttributes +
+           "><title>Feed</title>" + entries + "</feed>";
+}
+
+std::string Sjis(const char* utf8) {
+    return ToShiftJis(utf8);
+}
+
+// The expected rows: the given ones first, empty rows after them.
+Rows Padded(Rows rows) {
+    rows.resize(HeadlineRowCount);
+    return rows;
+}
+
+Rows RowsOf(const SourceReading& reading) {
+    Rows rows;
+    for (const HeadlineRow& row : reading.Rows)
+        rows.emplace_back(row.Title, row.Link);
+    return rows;
+}
+
+std::string ManyItems(int count) {
+    std::string items;
+    for (int n = 1; n <= count; ++n)
+        items += Item("T" + std::to_string(n), "http://x.jp/" + std::to_string(n));
+    return items;
+}
+
+struct FeedCase {
+    const char* name;
+    std::string answer;
+    Rows rows;
+};
+
+TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
+    const FeedCase cases[] = {
+        {"RSS 2.0 in Shift_JIS, fewer than seven items",
+         In("CP932", Rss2(Item("衆院で補正予算案を可決", "http://news.example.jp/a1") +
+                              Item("Ｗｉｎｄｏｗｓ①～", "http://news.example.jp/a2"),
+                          "Shift_JIS")),
+         {{Sjis("衆院で補正予算案を可決"), "http://news.example.jp/a1"},
+          {Sjis("Ｗｉｎｄｏｗｓ①～"), "http://news.example.jp/a2"}}},
+        {"RSS 1.0 in EUC-JP, items beside the channel",
+         In("EUC-JP",
+            "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>"
+            "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+            "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+            "<channel rdf:about=\"http://b.jp/\"><title>Blog</title><link>http://b.jp/</link>"
+            "<items><rdf:Seq><rdf:li rdf:resource=\"http://b.jp/1\"/></rdf:Seq></items></channel>"
+            "<item rdf:about=\"http://b.jp/1\"><dc:title>not "
+            "this</dc:title><title>日記です</title>"
+            "<link>http://b.jp/1</link></item>"
+            "<item><title>二件目</title><link>/2</link></item></rdf:RDF>"),
+         {{Sjis("日記です"), "http://b.jp/1"}, {Sjis("二件目"), "http://news.example.jp/2"}}},
+        {"ISO-2022-JP",
+         In("ISO-2022-JP", Rss2(Item("東京は晴れ", "http://a.jp/"), "ISO-2022-JP")),
+         {{Sjis("東京は晴れ"), "http://a.jp/"}}},
+        {"Atom in UTF-8: relative links, xml:base, self before alternate, a link without rel",
+         Atom("<entry><title>一</title><link rel=\"self\" href=\"/self\"/>"
+              "<link rel=\"alternate\" href=\"one.html\"/></entry>"
+              "<entry xml:base=\"/other/\"><title>二</title><link href=\"two\"/></entry>"
+              "<entry><title>三</title><link rel=\"enclosure\" href=\"http://a.jp/x.mp3\"/>"
+              "</entry>"
+              "<entry><title type=\"html\">A &lt;b&gt;bold&lt;/b&gt; &amp;amp; &amp;times;</title>"
+              "<link xml:base=\"http://c.jp/d/\" href=\"../e\"/></entry>"
+              "<entry><title type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">X "
+              "<b>Y</b></div></title><link href=\"http://a.jp/ページ?q=日本#frag\"/></entry>",
+              " xml:base=\"http://base.example.jp/dir/\""),
+         {{Sjis("一"), "http://base.example.jp/dir/one.html"},
+          {Sjis("二"), "http://base.example.jp/other/two"},
+          {Sjis("三"), ""},
+          {"A bold && " + Sjis("×"), "http://c.jp/e"},
+          {"X Y", "http://a.jp/%E3%83%9A%E3%83%BC%E3%82%B8?q=%E6%97%A5%E6%9C%AC#frag"}}},
+        {"Atom entries resolved against the answer's address",
+         Atom("<entry><title>A</title><link href=\"../b\"/></entry>"),
+         {{"A", "http://news.example.jp/b"}}},
+        {"CDATA, entities and white space",
+         Rss2(Item("<![CDATA[A & <B>]]>", "http://a.jp/?x=1&amp;y=2") +
+              Item("\n  x &amp; y\t&#x65E5;&#26412; \n", "http://a.jp/2") +
+              Item("全角　スペース", "http://a.jp/3")),
+         {{"A && <B>", "http://a.jp/?x=1&y=2"},
+          {"x && y " + Sjis("日本"), "http://a.jp/2"},
+          {Sjis("全角　スペース"), "http://a.jp/3"}}},
+        {"a character code page 932 lacks",
+         Rss2(Item("速報😀です", "http://a.jp/")),
+         {{Sjis("速報") + "\x81\xAC" + Sjis("です"), "http://a.jp/"}}},
+        {"more than seven items",
+         Rss2(ManyItems(9)),
+         {{"T1", "http://x.jp/1"},
+          {"T2", "http://x.jp/2"},
+          {"T3", "http://x.jp/3"},
+          {"T4", "http://x.jp/4"},
+          {"T5", "http://x.jp/5"},
+          {"T6", "http://x.jp/6"},
+          {"T7", "http://x.jp/7"}}},
+        {"links that are kept and links that are not",
+         Rss2(Item("js", "javascript:alert(1)") + Item("data", "data:text/html,x") +
+              Item("file", "file:///etc/passwd") + Item("https", " https://a.jp/s ") +
+              "<item><title>guid</title><guid>http://a.jp/g</guid></item>"
+              "<item><title>not a permalink</title>"
+              "<guid isPermaLink=\"false\">http://a.jp/n</guid></item>"
+              "<item><link>http://a.jp/untitled</link></item>"),
+         {{"js", ""},
+          {"data", ""},
+          {"file", ""},
+          {"https", "https://a.jp/s"},
+          {"guid", "http://a.jp/g"},
+          {"not a permalink", ""},
+          {"", "http://a.jp/untitled"}}},
+        {"UTF-8 byte-order mark",
+         "\xEF\xBB\xBF" + Rss2(Item("日本", "http://a.jp/")),
+         {{Sjis("日本"), "http://a.jp/"}}},
+        {"UTF-16 with a byte-order mark",
+         In("UTF-16", Rss2(Item("日本", "http://a.jp/"), "UTF-16")),
+         {{Sjis("日本"), "http://a.jp/"}}},
+        {"a blank line before the XML declaration",
+         "\n  " + Rss2(Item("A", "http://a.jp/")),
+         {{"A", "http://a.jp/"}}},
+        {"bytes that form no character",
+         Rss2(Item("A\xFF"
+                   "B",
+                   "http://a.jp/")),
+         {{"A\x81\xAC"
+           "B",
+           "http://a.jp/"}}},
+        {"no items", Rss2(""), {}},
+    };
+    for (const FeedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+        const Rows rows = RowsOf(reading);
+        const Rows expected = Padded(c.rows);
+        for (std::size_t row = 0; row < expected.size(); ++row) {
+            EXPECT_EQ(ToHex(rows[row].first), ToHex(expected[row].first)) << "row " << row + 1;
+            EXPECT_EQ(rows[row].second, expected[row].second) << "row " << row + 1;
+        }
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    std::string answer;
+    std::string message; // the message begins with this
+};
+
+std::string Nested(int depth) {
+    std::string open, close;
+    for (int n = 0; n < depth; ++n) {
+        open += "<a>";
+        close += "</a>";
+    }
+    return open + close;
+}
+
+std::string BillionLaughs() {
+    std::string declarations = "<!ENTITY e0 \"lol\">";
+    for (int n = 1; n < 10; ++n) {
+        declarations += "<!ENTITY e" + std::to_string(n) + " \"";
+        for (int k = 0; k < 10; ++k)
+            declarations += "&e" + std::to_string(n - 1) + ";";
+        declarations += "\">";
+    }
+    return "<?xml version=\"1.0\"?><!DOCTYPE rss [" + declarations +
+           "]><rss><channel><item><title>&e9;</title></item></channel></rss>";
+}
+
+TEST(ReadSource, FailuresSayWhatWasWrong) {
+    const FailureCase cases[] = {
+        {"tags that do not match", "<?xml version=\"1.0\"?>\n<rss>\n<channel></item>\n</rss>",
+         "The feed is not well-formed XML (line 3, column 16): "},
+        {"cut short", Rss2(ManyItems(3)).substr(0, 120),
+         "The feed is not well-formed XML (line 2, column "},
+        {"declared XML, broken before the root", "<?xml version=\"1.0\"?><!-- -- --><rss/>",
+         "The feed is not well-formed XML (line 1, column "},
+        {"XML of another kind",
+         "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>",
+         "The answer is XML of another kind (root element <svg>), not an RSS or Atom feed"},
+        {"a feed element outside the Atom namespace", "<feed><entry/></feed>",
+         "The answer is XML of another kind (root element <feed>)"},
+        {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><rss/>",
+         "The feed's encoding \"x-unheard-of\" is not supported"},
+        {"huge entities", BillionLaughs(), "The feed is not well-formed XML"},
+        {"nesting a million deep", Rss2("<item>" + Nested(1000000) + "</item>"),
+         "The feed cannot be read (line 2, column "},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        ASSERT_EQ(reading.What, Kind::Failure);
+        EXPECT_EQ(reading.Message.rfind(c.message, 0), 0u) << reading.Message;
+    }
+}
+
+TEST(ReadSource, NestingAsDeepAsAllowedAndAFeedAtTheSizeCapAreRead) {
+    const SourceReading deep =
+        ReadSource(Rss2("<item><title>T<b>" + Nested(250) + "</b></title></item>"), Address);
+    ASSERT_EQ(deep.What, Kind::Feed) << deep.Message;
+    EXPECT_EQ(deep.Rows[0].Title, "T");
+
+    std::string big = Rss2(ManyItems(1));
+    const std::string filler = Item(std::string(1000, 'x'), "http://x.jp/");
+    std::string items;
+    while (items.size() + big.size() < (8u << 20) - filler.size())
+        items += filler;
+    const SourceReading capped = ReadSource(Rss2(ManyItems(1) + items), Address);
+    ASSERT_EQ(capped.What, Kind::Feed) << capped.Message;
+    EXPECT_EQ(capped.Rows[0].Title, "T1");
+    EXPECT_EQ(capped.Rows[6].Title, std::string(1000, 'x'));
+}
+
+struct PageCase {
+    const char* name;
+    std::string answer;
+    Kind kind;
+    std::string feedUrl;
+};
+
+TEST(ReadSource, PagesNameTheirFeedOrAreCutByMarkers) {
+    const std::string head = "<!doctype html><html><head><meta charset=utf-8>"
+                             "<link rel=stylesheet href=/s.css>";
+    const PageCase cases[] = {
+        {"an RSS feed named by a relative link",
+         head + "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"RSS\" "
+                "href=\"/rss?a=1&amp;b=2\"></head><body><p>x</body></html>",
+         Kind::PageNamingFeed, "http://news.example.jp/rss?a=1&b=2"},
+        {"an Atom feed, attributes in capitals, after a <base>",
+         "<HTML><HEAD><BASE HREF=\"http://other.jp/x/\"><LINK REL=\"Alternate Home\" "
+         "TYPE=\"Application/Atom+XML\" HREF=\"atom.xml\"></HEAD></HTML>",
+         Kind::PageNamingFeed, "http://other.jp/x/atom.xml"},
+        {"the first of two feeds",
+         head + "<link rel=alternate type=application/atom+xml href=//cdn.jp/a.xml>"
+                "<link rel=alternate type=application/rss+xml href=/b.xml>",
+         Kind::PageNamingFeed, "http://cdn.jp/a.xml"},
+        {"a well-formed XHTML page",
+         "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
+         "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"https://a.jp/f\"/>"
+         "</head></html>",
+         Kind::PageNamingFeed, "https://a.jp/f"},
+        {"a feed link that is not http",
+         head + "<link rel=alternate "
+                "type=application/rss+xml href=\"javascript:x\">",
+         Kind::PlainPage, ""},
+        {"an alternate that is no feed",
+         head + "<link rel=alternate type=text/html hreflang=en href=/en/>", Kind::PlainPage, ""},
+        {"the marked-up portal page", ReadSamplePage(), Kind::PlainPage, ""},
+        {"an empty answer", "", Kind::PlainPage, ""},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        EXPECT_EQ(reading.What, c.kind) << reading.Message;
+        EXPECT_EQ(reading.FeedUrl, c.feedUrl);
+    }
+}
+
+// Every prefix of a feed, as a server that closes early sends it: a clear outcome, never a
+// fault, and no row from a part that was not read.
+TEST(ReadSource, EveryPrefixOfAFeedFailsOrReadsCleanly) {
+    const std::string feed = Rss2(ManyItems(2));
+    for (std::size_t size = 0; size < feed.size(); ++size) {
+        const SourceReading reading = ReadSource(feed.substr(0, size), Address);
+        EXPECT_NE(reading.What, Kind::Feed) << size;
+    }
+    EXPECT_EQ(ReadSource(feed, Address).What, Kind::Feed);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The shipped binary's start with a source: --help, --version and bad command lines answer in the
+# terminal without a display; an invalid Source in the settings file is a failed start with one
+# box; a --source feed fills the window, winning over that file.
+# Usage (inside netns-run): start_test.sh MARQUEL FEED_FILE
+source "$(dirname "$0")/session.sh"
+MARQUEL=$1 FEED=$2
+
+# Runs marquel without a display: "exit-code stdout-lines stderr-lines".
+run_without_display() {
+    local status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$MARQUEL" "$@" \
+        >"$WORK/out" 2>"$WORK/err" </dev/null || status=$?
+    echo "$status $(wc -l <"$WORK/out") $(wc -l <"$WORK/err")"
+}
+
+test_command_line_answers_in_the_terminal() {
+    local result
+    result=$(run_without_display --help)
+    [[ $result == "0 "*" 0" ]] || fail "--help: $result"
+    grep -q -- "--source <URL>" "$WORK/out" || fail "--help shows no --source"
+    grep -q "marquel.conf" "$WORK/out" || fail "--help shows no settings file"
+    [ "$(run_without_display --version)" = "0 1 0" ] || fail "--version: $(cat "$WORK/out")"
+    grep -qx "marquel [0-9.]*" "$WORK/out" || fail "--version prints $(cat "$WORK/out")"
+    for bad in "--bogus" "--source ftp://x.jp/" "--source" "stray"; do
+        # shellcheck disable=SC2086
+        [ "$(run_without_display $bad)" = "1 0 1" ] || fail "$bad: $(cat "$WORK/err")"
+    done
+    run_without_display --source ftp://x.jp/ >/dev/null
+    grep -q "ftp://x.jp/" "$WORK/err" || fail "the refused --source is not named"
+}
+
+test_invalid_settings_file_is_a_failed_start() {
+    mkdir -p "$WORK/config/marquel"
+    printf '[General]\nSource=gopher://x.jp/\n' >"$WORK/config/marquel/marquel.conf"
+    XDG_CONFIG_HOME=$WORK/config "$MARQUEL" >"$WORK/app1.log" 2>&1 &
+    local app=$!
+    wait_for 15 has_error_box || fail "no error box"
+    [ "$(error_boxes | wc -l)" -eq 1 ] || fail "more than one box"
+    [ -z "$(main_window)" ] || fail "window shown although the start failed"
+    xdotool windowactivate --sync "$(error_boxes | head -n1)" key Return
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after a failed start"
+    [ ! -s "$WORK/requests.log" ] || fail "fetched although the start failed"
+}
+
+test_command_line_source_wins() {
+    local host
+    host=$(awk '$1 == "127.0.0.1" && $2 != "localhost" {print $2; exit}' /etc/hosts)
+    XDG_CONFIG_HOME=$WORK/config "$MARQUEL" --source "http://$host/feeds/top.xml" \
+        >"$WORK/app2.log" 2>&1 &
+    local app=$!
+    wait_for 15 has_main_window || fail "no window for the feed: $(cat "$WORK/app2.log")"
+    has_error_box && fail "an error box beside the window"
+    grep -qx "/feeds/top.xml" "$WORK/requests.log" || fail "the feed was not fetched"
+    wmctrl -i -c "$(main_window)"
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after close"
+}
+
+test_command_line_answers_in_the_terminal
+start_x yes
+serve_page "$FEED"
+test_invalid_settings_file_is_a_failed_start
+test_command_line_source_wins
+echo "start test passed"
