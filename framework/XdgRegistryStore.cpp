@@ -1,8 +1,8 @@
 #include "XdgRegistryStore.h"
 
 #include "BrowserCommand.h"
+#include "ByteRules.h"
 
-#include <algorithm>
 #include <gio/gio.h>
 #include <vector>
 
@@ -48,11 +48,6 @@ std::optional<std::string> DefaultHttpHandlerExec() {
         return std::nullopt;
     }
     return std::string(exec);
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](char x, char y) { return g_ascii_tolower(x) == g_ascii_tolower(y); });
 }
 
 class BrowserCommandRegistryKey : public RegistryKey {
