@@ -8,7 +8,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
-exec "$root/tests/support/netns-run" "$build/tests/hosts" bash -c '
+source "$root/scripts/lib/build-settings.sh"
+exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
 source "$0/tests/gui/session.sh"
 build=$1
 start_x yes

@@ -6,8 +6,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
+source "$root/scripts/lib/build-settings.sh"
 runs=${2:-5}
-exec "$root/tests/support/netns-run" "$build/tests/hosts" bash -c '
+exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
 source "$0/tests/gui/session.sh"
 build=$1 runs=$2
 start_x yes

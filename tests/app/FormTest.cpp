@@ -3,7 +3,6 @@
 // resolves to 127.0.0.1 through /etc/hosts, which the tests may rewrite.
 
 #include "ChildServer.h"
-#include "FeedConfig.h"
 #include "HeadlineParser.h"
 #include "Iconv.h"
 #include "KanjiConversion.h"
@@ -20,15 +19,20 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <sstream>
 
 namespace {
 
 const std::string NoConnectionMessage = ToShiftJis("インターネットに接続できません");
 
-std::string SamplePage() {
-    QFile file(QStringLiteral(SAMPLE_PAGE));
+std::string FileText(const char* path) {
+    QFile file(QString::fromUtf8(path));
     file.open(QIODevice::ReadOnly);
     return file.readAll().toStdString();
+}
+
+std::string SamplePage() {
+    return FileText(SAMPLE_PAGE);
 }
 
 using Script = LoopbackServer::Script;
@@ -69,19 +73,32 @@ Captions CurrentCaptions() {
 }
 
 std::string PageHost() {
-    const std::string_view url = PageUrl;
-    const std::string_view rest = url.substr(url.find("//") + 2);
-    return std::string(rest.substr(0, rest.find_first_of(":/")));
+    return MARQUEL_TEST_PAGE_HOST;
+}
+
+// The namespace's hosts file as netns-run wrote it, with the page host on loopback.
+const std::string& HostsWithThePageHost() {
+    static const std::string hosts = FileText("/etc/hosts");
+    return hosts;
+}
+
+std::string WithoutLinesEndingIn(const std::string& text, const std::string& ending) {
+    std::istringstream lines(text);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.ends_with(ending))
+            kept += line + "\n";
+    }
+    return kept;
 }
 
 void PageHostResolves(bool resolves) {
     // Only the namespace's private copy may be rewritten, never the machine's own file.
     ASSERT_NE(std::getenv("MARQUEL_PRIVATE_NETNS"), nullptr)
         << "run inside tests/support/netns-run";
-    std::ofstream hosts("/etc/hosts", std::ios::trunc);
-    hosts << "127.0.0.1 localhost\n";
-    if (resolves)
-        hosts << "127.0.0.1 " << PageHost() << "\n";
+    const std::string& resolving = HostsWithThePageHost();
+    std::ofstream("/etc/hosts", std::ios::trunc)
+        << (resolves ? resolving : WithoutLinesEndingIn(resolving, " " + PageHost()));
 }
 
 // Qt shows an icon that sits in an XEmbed tray in a top-level window of this class.
