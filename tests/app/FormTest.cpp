@@ -23,6 +23,10 @@
 
 namespace {
 
+// The program's application for every test of this executable.
+const auto* const Application =
+    testing::AddGlobalTestEnvironment(new TestApplication(TestApplication::Kind::Program));
+
 const std::string NoConnectionMessage = ToShiftJis("インターネットに接続できません");
 
 std::string FileText(const char* path) {

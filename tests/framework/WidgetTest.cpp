@@ -17,6 +17,10 @@
 
 namespace {
 
+// The program's application for every test of this executable.
+const auto* const Application =
+    testing::AddGlobalTestEnvironment(new TestApplication(TestApplication::Kind::Program));
+
 struct FullStopCase {
     const char* name;
     std::string message;

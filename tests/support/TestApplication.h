@@ -1,12 +1,39 @@
 #pragma once
 
-// Support for in-process widget tests on Qt's offscreen platform: the test main makes the one
-// TApplication of the process, and ErrorBoxWatcher answers the error boxes it opens.
+// Support for in-process Qt tests: the application of the test process, the error boxes it opens,
+// and waits that run the event loop.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <vector>
+
+class TApplication;
+
+// The Qt application of a test process, made before its first test and ended after its last, on
+// Qt's offscreen platform unless the process runs in an X session that chose one. A test
+// executable that needs one registers it once, at namespace scope in its main test file:
+//   const auto* const Application = testing::AddGlobalTestEnvironment(new TestApplication(...));
+class TestApplication : public testing::Environment {
+public:
+    enum class Kind {
+        Core,    // a QCoreApplication: event loops, timers and sockets, no widgets
+        Program, // the program's TApplication, titled as the shipped binary "/usr/bin/marquel"
+    };
+    explicit TestApplication(Kind kind);
+    ~TestApplication() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    Kind kind_;
+    std::unique_ptr<QCoreApplication> core_;
+    std::unique_ptr<TApplication> program_;
+};
 
 struct ShownBox {
     QString title;
