@@ -48,8 +48,12 @@ void SpinOnce() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void SpinFor(int milliseconds) {
-    SpinUntil([] { return false; }, milliseconds);
+void RunPostedWork() {
+    // Posted after the work, so run after it; a box that the work opens runs a nested loop,
+    // and the spin below sees the flag only once that loop has ended.
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+    SpinUntil([&ran] { return ran; });
 }
 
 TestApplication::TestApplication(Kind kind) : kind_(kind) {}

@@ -60,10 +60,11 @@ private:
     std::function<bool()> hold_;
 };
 
-// Runs the event loop for the given time.
-void SpinFor(int milliseconds);
 // Runs the event loop until the condition holds or the time is up; returns the condition.
 template <class Condition> bool SpinUntil(Condition condition, int milliseconds = 5000);
+// Runs the event loop until everything posted before the call has run: queued calls, zero-time
+// timers and the error boxes they open (which an ErrorBoxWatcher has answered by then).
+void RunPostedWork();
 
 void SpinOnce();
 bool TimeLeft(int milliseconds, long long startedAt);
