@@ -2,6 +2,8 @@
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
+    if (application.ActivateRunningInstance())
+        return 0;
     try {
         application.CreateForm(Form1);
         application.Run();

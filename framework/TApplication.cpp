@@ -50,6 +50,11 @@ void TApplication::SetMainForm(QWidget* form) {
     mainForm_ = form;
 }
 
+bool TApplication::ActivateRunningInstance() {
+    instance_ = std::make_unique<SingleInstance>([this] { Restore(); });
+    return !instance_->IsFirst();
+}
+
 void TApplication::Run() {
     if (mainForm_ == nullptr)
         return;

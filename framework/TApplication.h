@@ -4,6 +4,7 @@
 // loop and is the one place where exceptions are shown to the user.
 
 #include "Exception.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -34,6 +35,11 @@ public:
     // form while its constructor runs, and is emptied again if the constructor raises.
     template <class Form> void CreateForm(Form*& reference);
 
+    // One instance per user session: true when another instance of the program runs, which has
+    // been asked to bring its window back; this one then ends without a window of its own.
+    // Otherwise this instance brings its own window back whenever a later start asks.
+    bool ActivateRunningInstance();
+
     // Shows the main form and runs the message loop until the program is told to end.
     void Run();
     // Ends every running message loop, the nested ones included.
@@ -58,6 +64,7 @@ private:
     std::string title_;
     QIcon icon_;
     QPointer<QWidget> mainForm_;
+    std::unique_ptr<SingleInstance> instance_;
     bool exceptionBoxOpen_ = false;
 };
 
