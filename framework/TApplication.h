@@ -4,6 +4,7 @@
 // loop and is the one place where exceptions are shown to the user.
 
 #include "Exception.h"
+#include "QtArguments.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ private:
     void LoadIcon();
     void SetMainForm(QWidget* form);
 
+    // Made before Qt's application object, which keeps it.
+    QtArguments arguments_;
     QApplication qt_;
     std::string title_;
     QIcon icon_;
