@@ -1,8 +1,8 @@
 // A desktop whose http handler takes more than a program and the link (or that has none) shows no
 // browser command in the registry; such a handler is started the desktop's own way, the link its
 // one argument after the handler's own. MARQUEL_TEST_HANDLER_EXEC is the handler's Exec line
-// ("@" for the fake browser), empty for no handler; MARQUEL_TEST_HANDLER_OPTION the argument that
-// the line puts before the link, empty for none.
+// ("@" for the fake browser), empty for no handler (MARQUEL_TEST_HAS_HANDLER 0);
+// MARQUEL_TEST_HANDLER_OPTION the argument that the line puts before the link, empty for none.
 
 #include "BrowserCommand.h"
 #include "DesktopHttpHandler.h"
@@ -16,22 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string HandlerExec = MARQUEL_TEST_HANDLER_EXEC;
-const std::string HandlerOption = MARQUEL_TEST_HANDLER_OPTION;
 
 const FakeBrowserEnvironment& Desktop() {
     static const FakeBrowserEnvironment environment = CreateFakeBrowserEnvironment(
         HandlerExec.empty() ? std::nullopt : std::optional(HandlerExec));
     return environment;
-}
-
-// What the handler receives for a link: its own argument, if any, then the link.
-std::vector<std::string> HandlerArguments(const std::string& link) {
-    std::vector<std::string> arguments;
-    if (!HandlerOption.empty())
-        arguments.push_back(HandlerOption);
-    if (!link.empty())
-        arguments.push_back(link);
-    return arguments;
 }
 
 TEST(UnservedDesktopTest, ShowsNoKeySoTheRegistryNamesNoBrowser) {
@@ -43,20 +32,28 @@ TEST(UnservedDesktopTest, ShowsNoKeySoTheRegistryNamesNoBrowser) {
     EXPECT_EQ(BuildBrowserCommand(registered, "http://a.jp/"), std::nullopt);
 }
 
+#if !MARQUEL_TEST_HAS_HANDLER
+
 TEST(UnservedDesktopTest, WithoutAHandlerNothingStarts) {
-    if (!HandlerExec.empty())
-        GTEST_SKIP() << "this desktop has a handler";
     EXPECT_FALSE(OpenInUnservedHttpHandler("http://a.jp/"));
     EXPECT_FALSE(OpenInUnservedHttpHandler(""));
 }
 
-class UnservedHandlerTest : public testing::TestWithParam<LinkCase> {
-protected:
-    void SetUp() override {
-        if (HandlerExec.empty())
-            GTEST_SKIP() << "this desktop has no handler";
-    }
-};
+#else
+
+const std::string HandlerOption = MARQUEL_TEST_HANDLER_OPTION;
+
+// What the handler receives for a link: its own argument, if any, then the link.
+std::vector<std::string> HandlerArguments(const std::string& link) {
+    std::vector<std::string> arguments;
+    if (!HandlerOption.empty())
+        arguments.push_back(HandlerOption);
+    if (!link.empty())
+        arguments.push_back(link);
+    return arguments;
+}
+
+class UnservedHandlerTest : public testing::TestWithParam<LinkCase> {};
 
 TEST_P(UnservedHandlerTest, ReceivesTheLinkAsOneArgument) {
     ASSERT_TRUE(OpenInUnservedHttpHandler(Expand(GetParam().Link, Desktop().Root)));
@@ -69,9 +66,7 @@ TEST_P(UnservedHandlerTest, ReceivesTheLinkAsOneArgument) {
 INSTANTIATE_TEST_SUITE_P(Links, UnservedHandlerTest, testing::ValuesIn(HostileLinks),
                          [](const auto& testCase) { return std::string(testCase.param.Name); });
 
-class UnservedHandlerStartTest : public UnservedHandlerTest {};
-
-TEST_F(UnservedHandlerStartTest, OptionLikeLinkStartsNothing) {
+TEST(UnservedHandlerStartTest, OptionLikeLinkStartsNothing) {
     EXPECT_FALSE(OpenInUnservedHttpHandler("--remote-debugging-port=9222"));
     EXPECT_FALSE(OpenInUnservedHttpHandler("-private"));
     ASSERT_TRUE(OpenInUnservedHttpHandler("http://a.jp/after"));
@@ -80,14 +75,14 @@ TEST_F(UnservedHandlerStartTest, OptionLikeLinkStartsNothing) {
     EXPECT_EQ(records[0].Arguments, HandlerArguments("http://a.jp/after"));
 }
 
-TEST_F(UnservedHandlerStartTest, EmptyLinkStartsTheHandlerWithoutOne) {
+TEST(UnservedHandlerStartTest, EmptyLinkStartsTheHandlerWithoutOne) {
     ASSERT_TRUE(OpenInUnservedHttpHandler(""));
     const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].Arguments, HandlerArguments(""));
 }
 
-TEST_F(UnservedHandlerStartTest, TwoStartsTwoProcessesAndNoChildLeft) {
+TEST(UnservedHandlerStartTest, TwoStartsTwoProcessesAndNoChildLeft) {
     ASSERT_TRUE(OpenInUnservedHttpHandler("http://a.jp/same"));
     ASSERT_TRUE(OpenInUnservedHttpHandler("http://a.jp/same"));
     const auto records = TakeBrowserRecords(Desktop().RecordFolder, 2);
@@ -95,6 +90,8 @@ TEST_F(UnservedHandlerStartTest, TwoStartsTwoProcessesAndNoChildLeft) {
     EXPECT_NE(records[0].Pid, records[1].Pid);
     EXPECT_EQ(ChildProcessCount(), 0) << "a start left a child (or a zombie) behind";
 }
+
+#endif
 
 } // namespace
 
