@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     }
     HeadlineSource = choice.Source;
     TApplication application(argc, argv);
+    if (application.ActivateRunningInstance())
+        return 0;
     try {
         if (choice.What == StartChoice::Action::FailStart)
             throw Exception(choice.Text);

@@ -16,7 +16,8 @@ TApplication* instance = nullptr;
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : qt_(argc, argv), title_(ApplicationTitleFromPath(argc > 0 ? argv[0] : "")) {
+    : arguments_(argc, argv), qt_(arguments_.Count(), arguments_.Values()),
+      title_(ApplicationTitleFromPath(argc > 0 ? argv[0] : "")) {
     instance = this;
     // The main window's close is the end of the program; hidden windows (the form in the
     // notification area) and closed error boxes must not end it.
@@ -48,6 +49,11 @@ QWidget* TApplication::MainForm() const {
 
 void TApplication::SetMainForm(QWidget* form) {
     mainForm_ = form;
+}
+
+bool TApplication::ActivateRunningInstance() {
+    instance_ = std::make_unique<SingleInstance>([this] { Restore(); });
+    return !instance_->IsFirst();
 }
 
 void TApplication::Run() {

@@ -4,6 +4,8 @@
 // loop and is the one place where exceptions are shown to the user.
 
 #include "Exception.h"
+#include "QtArguments.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -34,6 +36,11 @@ public:
     // form while its constructor runs, and is emptied again if the constructor raises.
     template <class Form> void CreateForm(Form*& reference);
 
+    // One instance per user session: true when another instance of the program runs, which has
+    // been asked to bring its window back; this one then ends without a window of its own.
+    // Otherwise this instance brings its own window back whenever a later start asks.
+    bool ActivateRunningInstance();
+
     // Shows the main form and runs the message loop until the program is told to end.
     void Run();
     // Ends every running message loop, the nested ones included.
@@ -55,10 +62,13 @@ private:
     void SetMainForm(QWidget* form);
     QWidget* BoxOwner() const;
 
+    // Made before Qt's application object, which keeps it.
+    QtArguments arguments_;
     QApplication qt_;
     std::string title_;
     QIcon icon_;
     QPointer<QWidget> mainForm_;
+    std::unique_ptr<SingleInstance> instance_;
     bool exceptionBoxOpen_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
@@ -12,10 +13,25 @@ void TImage::SetPicture(QImage picture) {
     update();
 }
 
+namespace {
+
+// Where a picture of `picture` device pixels starts when centred in `box` logical pixels: on a
+// whole device pixel, so that it is copied, not resampled.
+qreal CentredStart(int box, int picture, qreal ratio) {
+    return std::floor((box * ratio - picture) / 2) / ratio;
+}
+
+} // namespace
+
 void TImage::paintEvent(QPaintEvent* /*event*/) {
+    // The box scales with the display; the picture keeps its own pixels.
+    const qreal ratio = devicePixelRatioF();
+    QImage picture = picture_;
+    picture.setDevicePixelRatio(ratio);
     QPainter painter(this);
-    const QPoint topLeft((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
-    painter.drawImage(topLeft, picture_);
+    painter.drawImage(QPointF(CentredStart(width(), picture_.width(), ratio),
+                              CentredStart(height(), picture_.height(), ratio)),
+                      picture);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
@@ -29,4 +45,10 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     if (clicked && OnClick)
         TApplication::Instance().Guarded([this] { OnClick(this); });
+}
+
+// The second press of a double click arrives as a double-click event. It is no click: a double
+// click opens the row once.
+void TImage::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
+    pressed_ = false;
 }

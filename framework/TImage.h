@@ -1,6 +1,7 @@
 #pragma once
 
-// A picture box: draws its picture centred and unscaled, and reports a click anywhere in its box.
+// A picture box: draws its picture centred and unscaled, pixel for pixel at every scale of the
+// display, and reports a click anywhere in its box.
 
 #include "TObject.h"
 
@@ -18,6 +19,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QImage picture_;

@@ -21,6 +21,7 @@ bool IsEmbeddedIconWindow(const QObject* object) {
 TTrayIcon::TTrayIcon(QObject* owner) : QObject(owner) {
     QObject::connect(&icon_, &QSystemTrayIcon::activated, this,
                      [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
+    QObject::connect(&host_, &TrayHost::Changed, this, [this] { OnTrayHostChanged(); });
 }
 
 TTrayIcon::~TTrayIcon() {
@@ -38,7 +39,7 @@ void TTrayIcon::Show() {
     if (icon_.isVisible())
         return;
     // Qt shows nothing and says nothing when no notification area is there.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!host_.Available())
         throw EOutOfResources("Cannot Create System Shell Notification Icon");
     icon_.setIcon(TApplication::Instance().Icon());
     icon_.show();
@@ -75,21 +76,30 @@ void TTrayIcon::OnEmbeddedIconEvent(const QEvent& event) {
         // right and middle ones arrive as a single Context or MiddleClick. Its window does get
         // the double clicks of every button.
         TApplication::Instance().Restore();
-    } else if (event.type() == QEvent::Hide && NoTrayForHiddenMainForm()) {
-        // The tray host went away: without the icon the hidden window could not come back.
-        TApplication::Instance().Restore();
+    } else if (event.type() == QEvent::Hide) {
+        // Qt takes the icon's window down when the tray goes away.
+        OnTrayHostChanged();
     }
 }
 
-bool TTrayIcon::NoTrayForHiddenMainForm() const {
+void TTrayIcon::OnTrayHostChanged() {
+    const bool available = host_.Available();
     const QWidget* form = TApplication::Instance().MainForm();
-    return form != nullptr && form->isHidden() && !QSystemTrayIcon::isSystemTrayAvailable();
+    if (!available && form != nullptr && form->isHidden()) {
+        // Without the icon the hidden window could not come back.
+        TApplication::Instance().Restore();
+    } else if (available && !hostWasAvailable_ && icon_.isVisible()) {
+        // Registers the icon again, with a watcher that may never have heard of it.
+        icon_.hide();
+        icon_.show();
+    }
+    hostWasAvailable_ = available;
 }
 
 void TTrayIcon::HideMinimisedMainForm() {
     QWidget* form = TApplication::Instance().MainForm();
     // Without a tray host there is no icon to bring the window back: it stays minimised.
-    if (!form->isMinimized() || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (!form->isMinimized() || !host_.Available())
         return;
     // Unmapping the window takes its taskbar entry with it. Hiding inside the window manager's
     // own state change leaves Qt's idea of the window's state behind, so it waits a turn.

@@ -3,7 +3,11 @@
 // The program's icon in the notification area. While it is shown it intercepts the minimising of
 // the application's main form: the window and its taskbar entry go away and only the icon stays;
 // a double click on the icon with any mouse button brings both back. It has no tooltip, no menu
-// and no events of its own; it is removed when it is destroyed.
+// and no events of its own; it is removed when it is destroyed. When the notification area goes
+// away while the window is hidden in it, the window comes back; when a notification area comes
+// back, so does the icon.
+
+#include "TrayHost.h"
 
 #include <QSystemTrayIcon>
 
@@ -32,10 +36,13 @@ private:
     void Hide();
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
     void OnEmbeddedIconEvent(const QEvent& event);
-    bool NoTrayForHiddenMainForm() const;
+    void OnTrayHostChanged();
     void HideMinimisedMainForm();
 
     QSystemTrayIcon icon_;
+    // Made after the icon: Qt settles the kind of notification area when the first icon is made.
+    TrayHost host_;
+    bool hostWasAvailable_ = true;
     // Set once the icon is seen living in a window of its own embedded in an XEmbed tray.
     bool embedded_ = false;
 };

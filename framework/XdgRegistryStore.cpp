@@ -2,6 +2,7 @@
 
 #include "BrowserCommand.h"
 #include "ByteRules.h"
+#include "XdgHttpHandler.h"
 
 #include <gio/gio.h>
 #include <vector>
@@ -10,9 +11,6 @@ namespace {
 
 struct GFreeDeleter {
     void operator()(gchar* text) const { g_free(text); }
-};
-struct GObjectDeleter {
-    void operator()(GAppInfo* info) const { g_object_unref(info); }
 };
 
 std::optional<std::vector<std::string>> ParseExec(std::string_view exec) {
@@ -38,16 +36,6 @@ std::optional<std::string> AbsoluteProgram(const std::string& name) {
         return std::nullopt;
     }
     return std::string(found.get());
-}
-
-std::optional<std::string> DefaultHttpHandlerExec() {
-    const std::unique_ptr<GAppInfo, GObjectDeleter> handler(
-        g_app_info_get_default_for_type("x-scheme-handler/http", FALSE));
-    const char* exec = handler ? g_app_info_get_commandline(handler.get()) : nullptr;
-    if (exec == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(exec);
 }
 
 class BrowserCommandRegistryKey : public RegistryKey {

@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+bool LooksLikeAnOption(std::string_view argument) {
+    return argument.starts_with('-');
+}
+
 std::optional<ProcessArgs> SplitCommandLine(std::string_view commandLine) {
     if (!commandLine.starts_with('"')) {
         return std::nullopt;
@@ -9,7 +13,7 @@ std::optional<ProcessArgs> SplitCommandLine(std::string_view commandLine) {
         return std::nullopt;
     }
     const auto argument = commandLine.substr(closingQuote + 1);
-    if (argument.starts_with('-')) {
+    if (LooksLikeAnOption(argument)) {
         return std::nullopt;
     }
     ProcessArgs args{std::string(commandLine.substr(1, closingQuote - 1)), {}};

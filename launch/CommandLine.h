@@ -12,6 +12,9 @@ struct ProcessArgs {
     std::vector<std::string> Arguments;
 };
 
+// Whether a program would take the argument for one of its options instead of a link.
+bool LooksLikeAnOption(std::string_view argument);
+
 // The command line must begin with the program path in double quotes; the path (quotes removed)
 // is the program. Everything after the closing quote, if anything, is exactly one argument, never
 // split at blanks or quotes: it is the link. Returns nullopt (start nothing) when the command line

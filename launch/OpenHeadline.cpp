@@ -2,6 +2,7 @@
 // link that the last refresh published for that row.
 
 #include "BrowserCommand.h"
+#include "DesktopHttpHandler.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
 #include "Unit1.h"
@@ -27,9 +28,16 @@ std::string LinkOfSelectedRow() {
 
 void OpenHeadline() {
     const std::string registeredCommand = RegisteredBrowserCommand();
+    const std::string link = LinkOfSelectedRow();
+    if (registeredCommand.empty()) {
+        // The registry names no browser: the desktop's handler, if it has one, takes more than a
+        // program and the link, and is started the desktop's own way.
+        OpenInUnservedHttpHandler(link);
+        return;
+    }
     // A command without a quoted program, or one that does not fit the command buffer, starts
     // nothing; a start that fails is not reported either.
-    if (const auto commandLine = BuildBrowserCommand(registeredCommand, LinkOfSelectedRow()))
+    if (const auto commandLine = BuildBrowserCommand(registeredCommand, link))
         StartProcess(*commandLine);
 }
 

@@ -2,6 +2,7 @@
 // The private desktop is set up in main, before GIO first reads the environment.
 
 #include "BrowserCommand.h"
+#include "DesktopHttpHandler.h"
 #include "FakeBrowserEnvironment.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
@@ -42,49 +43,17 @@ TEST(DesktopRegistryTest, ShowsOnlyTheBrowserCommandKey) {
     EXPECT_EQ(registry.ReadString("Other"), "");
 }
 
-struct LinkCase {
-    const char* Name;
-    std::string Link;
-    std::string Received; // "@" stands for the private desktop's folder
-};
-
-// Names the row in failure messages instead of dumping its bytes.
-void PrintTo(const LinkCase& row, std::ostream* out) {
-    *out << row.Name;
-}
-
-const LinkCase LinkCases[] = {
-    {"Blanks", "http://a.jp/x y  z", "http://a.jp/x y  z"},
-    {"Quotes", R"(http://a.jp/"q" 'r' "s)", R"(http://a.jp/"q" 'r' "s)"},
-    {"CommandSubstitution", "http://a.jp/$(touch @/pwned)`touch @/pwned`",
-     "http://a.jp/$(touch @/pwned)`touch @/pwned`"},
-    {"CommandSeparators", "http://a.jp/;touch @/pwned;|touch @/pwned&",
-     "http://a.jp/;touch @/pwned;|touch @/pwned&"},
-    {"OptionsAfterTheStart", "http://a.jp/ --new-window -private",
-     "http://a.jp/ --new-window -private"},
-    {"ShiftJisBecomesText", "http://a.jp/\x82\xa0", "http://a.jp/\xe3\x81\x82"},
-    {"ByteOfNoCharacterReplacedNotDropped", "\x80-private", "\xef\xbf\xbd-private"},
-    {"HalfCharacterAtTheEndReplaced", "http://a.jp/\x82", "http://a.jp/\xef\xbf\xbd"},
-};
-
-std::string Expand(std::string text) {
-    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
-        text.replace(at, 1, Desktop().Root.string());
-    }
-    return text;
-}
-
 class HostileLinkTest : public testing::TestWithParam<LinkCase> {};
 
 TEST_P(HostileLinkTest, ReachesTheBrowserAsItsOnlyArgument) {
-    ASSERT_TRUE(OpenLink(Expand(GetParam().Link)));
+    ASSERT_TRUE(OpenLink(Expand(GetParam().Link, Desktop().Root)));
     const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
     ASSERT_EQ(records.size(), 1U);
-    EXPECT_EQ(records[0].Arguments, std::vector{Expand(GetParam().Received)});
+    EXPECT_EQ(records[0].Arguments, std::vector{Expand(GetParam().Received, Desktop().Root)});
     EXPECT_FALSE(fs::exists(Desktop().Root / "pwned"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, HostileLinkTest, testing::ValuesIn(LinkCases),
+INSTANTIATE_TEST_SUITE_P(Links, HostileLinkTest, testing::ValuesIn(HostileLinks),
                          [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(BrowserStartTest, OptionLikeLinkStartsNothing) {
@@ -110,6 +79,10 @@ TEST(BrowserStartTest, TwoStartsTwoProcessesAndNoChildLeft) {
     ASSERT_EQ(records.size(), 2U);
     EXPECT_NE(records[0].Pid, records[1].Pid);
     EXPECT_EQ(ChildProcessCount(), 0) << "a start left a child (or a zombie) behind";
+}
+
+TEST(BrowserStartTest, HandlerInTheRegistryIsNeverStartedTheDesktopsWay) {
+    EXPECT_FALSE(OpenInUnservedHttpHandler("http://a.jp/"));
 }
 
 TEST(BrowserStartTest, FailedStartIsSilent) {

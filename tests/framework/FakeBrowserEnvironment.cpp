@@ -115,3 +115,29 @@ int ChildProcessCount() {
     }
     return children;
 }
+
+void PrintTo(const LinkCase& row, std::ostream* out) {
+    *out << row.Name;
+}
+
+const std::vector<LinkCase> HostileLinks = {
+    {"Blanks", "http://a.jp/x y  z", "http://a.jp/x y  z"},
+    {"Quotes", R"(http://a.jp/"q" 'r' "s)", R"(http://a.jp/"q" 'r' "s)"},
+    {"CommandSubstitution", "http://a.jp/$(touch @/pwned)`touch @/pwned`",
+     "http://a.jp/$(touch @/pwned)`touch @/pwned`"},
+    {"CommandSeparators", "http://a.jp/;touch @/pwned;|touch @/pwned&",
+     "http://a.jp/;touch @/pwned;|touch @/pwned&"},
+    {"OptionsAfterTheStart", "http://a.jp/ --new-window -private",
+     "http://a.jp/ --new-window -private"},
+    {"FieldCodesInTheLink", "http://a.jp/%u%U%f %c %k", "http://a.jp/%u%U%f %c %k"},
+    {"ShiftJisBecomesText", "http://a.jp/\x82\xa0", "http://a.jp/\xe3\x81\x82"},
+    {"ByteOfNoCharacterReplacedNotDropped", "\x80-private", "\xef\xbf\xbd-private"},
+    {"HalfCharacterAtTheEndReplaced", "http://a.jp/\x82", "http://a.jp/\xef\xbf\xbd"},
+};
+
+std::string Expand(std::string text, const fs::path& folder) {
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+        text.replace(at, 1, folder.string());
+    }
+    return text;
+}

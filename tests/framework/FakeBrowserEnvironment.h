@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -33,3 +34,19 @@ std::vector<BrowserRecord> TakeBrowserRecords(const std::filesystem::path& folde
 
 // How many processes, zombies included, have this process as parent.
 int ChildProcessCount();
+
+// A link that a browser must receive as exactly one argument, unchanged but for the conversion of
+// its Shift_JIS bytes to text, and that no shell may ever see.
+struct LinkCase {
+    const char* Name;
+    std::string Link;
+    std::string Received; // "@" in both stands for the private desktop's folder
+};
+
+// Names the row in failure messages instead of dumping its bytes.
+void PrintTo(const LinkCase& row, std::ostream* out);
+
+extern const std::vector<LinkCase> HostileLinks;
+
+// The text with every "@" replaced by the folder.
+std::string Expand(std::string text, const std::filesystem::path& folder);

@@ -1,7 +1,11 @@
-// A desktop whose http handler cannot be served (or that has none) shows no browser command, so
-// nothing is started. MARQUEL_TEST_HANDLER_EXEC is the handler's Exec line; empty for no handler.
+// A desktop whose http handler takes more than a program and the link (or that has none) shows no
+// browser command in the registry; such a handler is started the desktop's own way, the link its
+// one argument after the handler's own. MARQUEL_TEST_HANDLER_EXEC is the handler's Exec line
+// ("@" for the fake browser), empty for no handler (MARQUEL_TEST_HAS_HANDLER 0);
+// MARQUEL_TEST_HANDLER_OPTION the argument that the line puts before the link, empty for none.
 
 #include "BrowserCommand.h"
+#include "DesktopHttpHandler.h"
 #include "FakeBrowserEnvironment.h"
 #include "TRegistry.h"
 
@@ -9,14 +13,17 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+const std::string HandlerExec = MARQUEL_TEST_HANDLER_EXEC;
+
 const FakeBrowserEnvironment& Desktop() {
-    const std::string exec = MARQUEL_TEST_HANDLER_EXEC;
-    static const FakeBrowserEnvironment environment =
-        CreateFakeBrowserEnvironment(exec.empty() ? std::nullopt : std::optional(exec));
+    static const FakeBrowserEnvironment environment = CreateFakeBrowserEnvironment(
+        HandlerExec.empty() ? std::nullopt : std::optional(HandlerExec));
     return environment;
 }
 
-TEST(UnservedDesktopTest, ShowsNoKeySoNothingStarts) {
+TEST(UnservedDesktopTest, ShowsNoKeySoTheRegistryNamesNoBrowser) {
     TRegistry registry;
     registry.RootKey = HKEY_LOCAL_MACHINE;
     EXPECT_FALSE(registry.OpenKeyReadOnly(std::string(BrowserCommandKey)));
@@ -25,12 +32,73 @@ TEST(UnservedDesktopTest, ShowsNoKeySoNothingStarts) {
     EXPECT_EQ(BuildBrowserCommand(registered, "http://a.jp/"), std::nullopt);
 }
 
+#if !MARQUEL_TEST_HAS_HANDLER
+
+TEST(UnservedDesktopTest, WithoutAHandlerNothingStarts) {
+    EXPECT_FALSE(OpenInUnservedHttpHandler("http://a.jp/"));
+    EXPECT_FALSE(OpenInUnservedHttpHandler(""));
+}
+
+#else
+
+const std::string HandlerOption = MARQUEL_TEST_HANDLER_OPTION;
+
+// What the handler receives for a link: its own argument, if any, then the link.
+std::vector<std::string> HandlerArguments(const std::string& link) {
+    std::vector<std::string> arguments;
+    if (!HandlerOption.empty())
+        arguments.push_back(HandlerOption);
+    if (!link.empty())
+        arguments.push_back(link);
+    return arguments;
+}
+
+class UnservedHandlerTest : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(UnservedHandlerTest, ReceivesTheLinkAsOneArgument) {
+    ASSERT_TRUE(OpenInUnservedHttpHandler(Expand(GetParam().Link, Desktop().Root)));
+    const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].Arguments, HandlerArguments(Expand(GetParam().Received, Desktop().Root)));
+    EXPECT_FALSE(fs::exists(Desktop().Root / "pwned"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, UnservedHandlerTest, testing::ValuesIn(HostileLinks),
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
+
+TEST(UnservedHandlerStartTest, OptionLikeLinkStartsNothing) {
+    EXPECT_FALSE(OpenInUnservedHttpHandler("--remote-debugging-port=9222"));
+    EXPECT_FALSE(OpenInUnservedHttpHandler("-private"));
+    ASSERT_TRUE(OpenInUnservedHttpHandler("http://a.jp/after"));
+    const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].Arguments, HandlerArguments("http://a.jp/after"));
+}
+
+TEST(UnservedHandlerStartTest, EmptyLinkStartsTheHandlerWithoutOne) {
+    ASSERT_TRUE(OpenInUnservedHttpHandler(""));
+    const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].Arguments, HandlerArguments(""));
+}
+
+TEST(UnservedHandlerStartTest, TwoStartsTwoProcessesAndNoChildLeft) {
+    ASSERT_TRUE(OpenInUnservedHttpHandler("http://a.jp/same"));
+    ASSERT_TRUE(OpenInUnservedHttpHandler("http://a.jp/same"));
+    const auto records = TakeBrowserRecords(Desktop().RecordFolder, 2);
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_NE(records[0].Pid, records[1].Pid);
+    EXPECT_EQ(ChildProcessCount(), 0) << "a start left a child (or a zombie) behind";
+}
+
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path root = Desktop().Root;
+    const fs::path root = Desktop().Root;
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    std::filesystem::remove_all(root);
+    fs::remove_all(root);
     return result;
 }

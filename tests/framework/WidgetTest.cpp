@@ -161,6 +161,32 @@ TEST(Picture, ReportsLeftClicksAnywhereInItsBoxOnly) {
     EXPECT_EQ(clicks, 2);
 }
 
+// What a double click brings: press, release, then a double-click event in place of the second
+// press, and its release.
+void DoubleClick(QWidget& widget, QPoint at) {
+    Click(widget, at, Qt::LeftButton, at);
+    QMouseEvent secondPress(QEvent::MouseButtonDblClick, at, widget.mapToGlobal(at), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent secondRelease(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at),
+                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &secondPress);
+    QApplication::sendEvent(&widget, &secondRelease);
+}
+
+TEST(Picture, ReportsADoubleClickAsOneClick) {
+    QWidget parent;
+    TImage image(&parent);
+    image.setGeometry(16, 8, 25, 25);
+    int clicks = 0;
+    image.OnClick = [&](TObject*) {
+        ++clicks;
+    };
+    DoubleClick(image, {12, 12});
+    EXPECT_EQ(clicks, 1);
+    Click(image, {12, 12}, Qt::LeftButton, {12, 12});
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(StandardExceptionDisplay, ShowsMessageWithTitleAndErrorIcon) {
     ErrorBoxWatcher watcher;
     TApplication::Instance().HandleException(EOutOfResources("Not enough timers available"));

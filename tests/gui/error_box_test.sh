@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The shipped binary's error box while the window shows: a refresh that fails on the first tick
-# (60 s after the start; the page server is gone by then) opens one box, stacked above the
-# always-on-top window and centred on it; once it is answered the window stays and closing it
-# ends the program with exit code 0.
+# The shipped binary's error box, for a page cut short: the server announces the page's length and
+# closes after part of it. At start that is a failed start: one box, no window, exit code 0. While
+# the window shows, the refresh of the first tick (60 s after the start) that gets such a page
+# opens one box, stacked above the always-on-top window and centred on it; the rows stay as they
+# were, and once the box is answered the window stays and closing it ends the program with exit
+# code 0.
 # Usage (inside netns-run): error_box_test.sh MARQUEL PAGE_FILE
 source "$(dirname "$0")/session.sh"
 MARQUEL=$1 PAGE=$2
@@ -17,15 +19,31 @@ centred_on() { # box window: the box's centre lies on the window (the frames dif
 
 no_error_box() { ! has_error_box; }
 
-test_failed_refresh_box_is_above_the_window() {
-    serve_page "$PAGE"
+CUT_AFTER=1536 # bytes: the page is cut inside its headline block
+
+test_page_cut_short_at_start_is_a_failed_start() {
+    echo "$CUT_AFTER" >"$WORK/short"
+    "$MARQUEL" >"$WORK/app0.log" 2>&1 &
+    local app=$!
+    wait_for 15 has_error_box || fail "no error box for a page cut short at start"
+    [ "$(error_boxes | wc -l)" -eq 1 ] || fail "more than one box"
+    [ -z "$(main_window)" ] || fail "window shown although the page was cut short"
+    xdotool windowactivate --sync "$(error_boxes)" key Return
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after a failed start"
+    rm "$WORK/short"
+}
+
+test_page_cut_short_on_a_tick_keeps_the_rows_under_a_box_above_the_window() {
     "$MARQUEL" >"$WORK/app.log" 2>&1 &
     local app=$!
     wait_for 15 has_main_window || fail "no window after the first refresh"
     local window
     window=$(main_window)
-    kill "${SESSION_PIDS[-1]}" # the page server: the tick's refresh finds nothing on port 80
-    wait "${SESSION_PIDS[-1]}" 2>/dev/null || true
+    sleep 0.5 # painted
+    import -window "$window" "$WORK/before.png"
+    echo "$CUT_AFTER" >"$WORK/short" # the tick's refresh gets the page cut short
     wait_for 75 has_error_box || fail "no error box after the failed refresh"
     expect_one_box_above_main_window
     centred_on "$(error_boxes)" "$window" ||
@@ -33,6 +51,10 @@ test_failed_refresh_box_is_above_the_window() {
     xdotool windowactivate --sync "$(error_boxes)" key Return
     wait_for 5 no_error_box || fail "box stayed after Return"
     [ "$(main_window)" = "$window" ] || fail "window gone after the box"
+    sleep 0.5 # repainted where the box was
+    import -window "$window" "$WORK/after.png"
+    [ "$(/usr/bin/compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1)" = 0 ] ||
+        fail "the rows changed after a page cut short"
     wmctrl -i -c "$window"
     local status=0
     wait "$app" || status=$?
@@ -40,5 +62,7 @@ test_failed_refresh_box_is_above_the_window() {
 }
 
 start_x yes
-test_failed_refresh_box_is_above_the_window
+serve_page "$PAGE" --short-file "$WORK/short"
+test_page_cut_short_at_start_is_a_failed_start
+test_page_cut_short_on_a_tick_keeps_the_rows_under_a_box_above_the_window
 echo "error box test passed"

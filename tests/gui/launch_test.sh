@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The shipped binary opens headlines in the desktop's http handler: a click on a row's bullet (its
 # 3-pixel margin included) starts a fake browser with that row's link as its only argument, a
-# click on a title starts nothing, each click starts its own process, and a click while a refresh
-# hangs is served at once and opens the link that the previous refresh published.
+# click on a title starts nothing, each click starts its own process, a double click starts one,
+# and a click while a refresh hangs is served at once and opens the link that the previous refresh
+# published. A handler whose command is more than a program and the link ("env VAR=1 browser
+# --flag %u") is started the desktop's way and gets its own argument and the link.
 # Usage (inside netns-run): launch_test.sh MARQUEL PAGE_FILE
 source "$(dirname "$0")/session.sh"
 MARQUEL=$1 PAGE=$2
@@ -11,15 +13,15 @@ LAUNCHES=$DESKTOP/launches
 FETCH_DELAY=8 # seconds that the refresh of the timer tick hangs; well inside the 30 s time-out
 
 # A browser that records its process id and its arguments, one per line, ended by "--".
-install_fake_browser() {
+install_fake_browser() { # the desktop entry's Exec line, "@" standing for the fake browser
     mkdir -p "$DESKTOP"/{home,config,etc,data/applications,share,bin}
     cat >"$DESKTOP/bin/fake-browser" <<EOF
 #!/bin/sh
 printf '%s\n' "\$\$" "\$@" -- >>'$LAUNCHES'
 EOF
     chmod +x "$DESKTOP/bin/fake-browser"
-    printf '[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=%s %%u\n%s\n' \
-        "$DESKTOP/bin/fake-browser" "MimeType=x-scheme-handler/http;" \
+    printf '[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=%s\n%s\n' \
+        "${1//@/$DESKTOP/bin/fake-browser}" "MimeType=x-scheme-handler/http;" \
         >"$DESKTOP/data/applications/fake-browser.desktop"
     printf '[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\n' \
         >"$DESKTOP/config/mimeapps.list"
@@ -69,10 +71,13 @@ launch_arguments() {
 
 launch_pids() { awk 'prev == "" || prev == "--" { print } { prev = $0 }' "$LAUNCHES"; }
 
-expect_launch() { # record number, link
-    local got
-    got=$(launch_arguments "$1")
-    [ "$got" = "1"$'\n'"$2" ] || fail "launch $1 got (count, arguments): $(echo "$got" | paste -sd'|')"
+expect_launch() { # record number, the arguments it must have got
+    local record=$1 got want
+    shift
+    got=$(launch_arguments "$record")
+    want=$(printf '%s\n' "$#" "$@")
+    [ "$got" = "$want" ] ||
+        fail "launch $record got (count, arguments): $(echo "$got" | paste -sd'|')"
 }
 
 test_bullet_clicks_open_their_rows() {
@@ -114,6 +119,20 @@ test_click_during_a_hanging_refresh() {
     expect_launch 5 "$new"
 }
 
+test_double_click_opens_the_row_once() {
+    local row5 before left top
+    row5=$(page_link "$WORK/page.html" 5)
+    before=$(launch_count)
+    read -r left top _ _ < <(client_geometry "$WINDOW")
+    xdotool mousemove --sync $((left + 28)) $((top + 20 + 28 * 4)) click --repeat 2 --delay 80 1 \
+        mousemove --sync 0 0
+    wait_for 5 has_launches $((before + 1)) || fail "a double click started nothing"
+    sleep 1 # time for a second process to show
+    [ "$(launch_count)" -eq $((before + 1)) ] ||
+        fail "a double click started $(($(launch_count) - before)) browsers"
+    expect_launch $((before + 1)) "$row5"
+}
+
 test_no_process_outlives_its_launch() {
     local pid
     for pid in $(launch_pids); do
@@ -126,11 +145,25 @@ test_no_process_outlives_its_launch() {
     [ "$status" -eq 0 ] || fail "exit code $status after close"
 }
 
-install_fake_browser
+test_launcher_started_the_desktops_way() {
+    install_fake_browser "env MARQUEL_A=1 @ --flag %u"
+    rm -f "$LAUNCHES"
+    start_marquel
+    local row2
+    row2=$(page_link "$WORK/page.html" 2)
+    click_bullet 2
+    wait_for 10 has_launches 1 || fail "the launcher started nothing"
+    expect_launch 1 --flag "$row2"
+    test_no_process_outlives_its_launch
+}
+
+install_fake_browser "@ %u"
 start_x yes
 serve_page "$PAGE" --delay-file "$WORK/delay" --answered "$WORK/answered.log"
 start_marquel
 test_bullet_clicks_open_their_rows
 test_click_during_a_hanging_refresh
+test_double_click_opens_the_row_once
 test_no_process_outlives_its_launch
+test_launcher_started_the_desktops_way
 echo "launch test passed"

@@ -5,7 +5,9 @@ The page is read from a file at every request, so a test can change what the nex
 Options: --delay seconds to wait before answering (a slow first refresh); --delay-file a file that,
 while it exists, holds a number of seconds that every request waits before the page is read (a
 test makes later refreshes slow by writing it); --log file to append one line per request path on
-arrival; --answered file to append one line per request path once its answer has been written.
+arrival; --answered file to append one line per request path once its answer has been written;
+--short-file a file that, while it exists, holds a number of bytes: the answer then announces the
+whole page's Content-Length but sends only that many bytes of it before it closes.
 """
 import argparse
 import http.server
@@ -18,6 +20,15 @@ def delay_from_file(path):
             return float(delay.read().strip() or 0)
     except FileNotFoundError:
         return 0.0
+
+
+def number_from_file(path):
+    """The number a test wrote into path, or None while there is no such file."""
+    try:
+        with open(path) as number:
+            return int(number.read().strip())
+    except (FileNotFoundError, TypeError):
+        return None
 
 
 def append_line(path, line):
@@ -34,6 +45,7 @@ def main():
     parser.add_argument("--delay-file")
     parser.add_argument("--log")
     parser.add_argument("--answered")
+    parser.add_argument("--short-file")
     options = parser.parse_args()
 
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -46,8 +58,12 @@ def main():
                 time.sleep(delay_from_file(options.delay_file))
             with open(options.page, "rb") as page:
                 body = page.read()
+            sent = number_from_file(options.short_file)
             self.send_response(200)
             self.send_header("Content-Type", "text/html; charset=EUC-JP")
+            if sent is not None:
+                self.send_header("Content-Length", str(len(body)))
+                body = body[:sent]
             self.end_headers()
             self.wfile.write(body)
             self.wfile.flush()

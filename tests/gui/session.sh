@@ -56,6 +56,33 @@ expect_one_box_above_main_window() {
 
 client_list() { xprop -root _NET_CLIENT_LIST; }
 
+hex() { printf '0x%x' "$1"; }
+in_client_list() { client_list | grep -q "$(hex "$1")"; }
+# Unmapped and out of the client list: no window, no taskbar entry.
+is_hidden() { xwininfo -id "$1" | grep -q IsUnMapped && ! in_client_list "$1"; }
+
+# Back in the client list, mapped, always on top and the topmost window, within a few seconds.
+expect_shown_on_top() { # window, what brought it back
+    wait_for 5 in_client_list "$1" || fail "window not back after $2"
+    xwininfo -id "$1" | grep -q IsViewable || fail "window back in the list but not mapped"
+    window_state "$1" | grep -q _NET_WM_STATE_ABOVE || fail "window back after $2 is not on top"
+    wait_for 3 sh -c "xprop -root _NET_CLIENT_LIST_STACKING | grep -q '$(hex "$1")\$'" ||
+        fail "window back after $2 is not the topmost"
+}
+
+# The icon's own window in an XEmbed tray: the program's class, embedded in the tray, not managed
+# as a top level.
+tray_icon() {
+    local id
+    for id in $(xdotool search --classname '^marquel$' 2>/dev/null); do
+        xprop -id "$id" WM_STATE | grep -q 'not found' || continue
+        xwininfo -id "$id" | grep -q IsViewable && echo "$id"
+    done
+    true
+}
+has_tray_icon() { [ -n "$(tray_icon)" ]; }
+has_no_tray_icon() { [ -z "$(tray_icon)" ]; }
+
 # Absolute position and size of a window's client area: "x y width height".
 client_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -63,3 +90,50 @@ client_geometry() {
 }
 
 screenshot() { import -window root "$1"; }
+
+# A private session bus, for StatusNotifier hosts and the program.
+start_session_bus() {
+    dbus-daemon --session --address="unix:path=$WORK/bus" --nofork --nopidfile >/dev/null 2>&1 &
+    SESSION_PIDS+=($!)
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus"
+    wait_for 10 test -S "$WORK/bus" || fail "session bus did not start"
+}
+
+sni_host_registered() {
+    timeout 3 dbus-send --session --print-reply=literal --dest=org.kde.StatusNotifierWatcher \
+        /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get \
+        string:org.kde.StatusNotifierWatcher string:IsStatusNotifierHostRegistered | grep -q true
+}
+
+# A StatusNotifier host in a bar along the bottom of the screen; -w: it runs its own watcher.
+start_sni_host() { # options; leaves its process id in SNI_HOST_PID
+    NO_AT_BRIDGE=1 gtk-sni-tray-standalone --bottom "$@" >/dev/null 2>&1 &
+    SNI_HOST_PID=$!
+    SESSION_PIDS+=($SNI_HOST_PID)
+    wait_for 10 sni_host_registered || fail "StatusNotifier host did not start"
+}
+
+start_sni_watcher() { # leaves its process id in SNI_WATCHER_PID
+    status-notifier-watcher >/dev/null 2>&1 &
+    SNI_WATCHER_PID=$!
+    SESSION_PIDS+=($SNI_WATCHER_PID)
+    wait_for 10 sh -c "dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher | grep -q true" ||
+        fail "StatusNotifier watcher did not start"
+}
+
+# Where the host's bar shows the program's icon (the green of its diamond): "x y" of its middle on
+# the screen; nothing when the bar shows no such icon.
+sni_icon_middle() {
+    local bar x y w h box
+    bar=$(xdotool search --onlyvisible --classname '^gtk-sni-tray-standalone$' 2>/dev/null | head -n1)
+    [ -n "$bar" ] || return 0
+    read -r x y w h < <(client_geometry "$bar")
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$WORK/bar.png"
+    box=$(/usr/bin/convert "$WORK/bar.png" -fx '(g>0.3 && r<0.3 && b<0.3)' -trim \
+        -format '%w %h %X %Y' info: 2>/dev/null)
+    read -r w h bx by <<<"$box"
+    [ "${w:-0}" -ge 8 ] && [ "${h:-0}" -ge 8 ] || return 0
+    echo "$((x + ${bx#+} + w / 2)) $((y + ${by#+} + h / 2))"
+}
+has_sni_icon() { [ -n "$(sni_icon_middle)" ]; }

@@ -9,38 +9,18 @@ source "$(dirname "$0")/session.sh"
 MARQUEL=$1 PAGE=$2 SHOTS=$3
 DELAY=3 # every answer of the page server comes this late: the first refresh is a slow one
 
-# The icon's own window: the program's class, embedded in the tray, not managed as a top level.
-tray_icon() {
-    local id
-    for id in $(xdotool search --classname '^marquel$' 2>/dev/null); do
-        xprop -id "$id" WM_STATE | grep -q 'not found' || continue
-        xwininfo -id "$id" | grep -q IsViewable && echo "$id"
-    done
-    true
-}
-has_tray_icon() { [ -n "$(tray_icon)" ]; }
-has_no_tray_icon() { [ -z "$(tray_icon)" ]; }
-
 double_click_icon() { # button
     xdotool mousemove --window "$(tray_icon)" 11 11 click --repeat 2 --delay 100 "$1"
 }
 
-hex() { printf '0x%x' "$1"; }
-in_client_list() { client_list | grep -q "$(hex "$1")"; }
-is_hidden() { xwininfo -id "$1" | grep -q IsUnMapped && ! in_client_list "$1"; }
-
 geometry_is() { [ "$(client_geometry "$1")" = "$2" ]; }
 
 expect_restored_at() { # window, client geometry before
-    wait_for 5 in_client_list "$1" || fail "window not back after a double click"
-    xwininfo -id "$1" | grep -q IsViewable || fail "window back in the list but not mapped"
+    expect_shown_on_top "$1" "a double click"
     # The window manager may place the mapped frame before the program's own position arrives.
     wait_for 3 geometry_is "$1" "$2" || fail "restored at $(client_geometry "$1"), not $2"
     wait_for 5 sh -c "xprop -root _NET_ACTIVE_WINDOW | grep -q $(hex "$1")" ||
         fail "restored window is not the active one"
-    window_state "$1" | grep -q _NET_WM_STATE_ABOVE || fail "restored window is not on top"
-    xprop -root _NET_CLIENT_LIST_STACKING | grep -q "$(hex "$1")\$" ||
-        fail "restored window is not the topmost"
 }
 
 minimise_by_box() { # window: click the minimise box on the window manager's title bar
@@ -111,15 +91,6 @@ test_refresh_while_hidden_shows_after_right_double_click() { # window
     [ "${changed%% *}" -gt 500 ] || fail "rows look the same after the refresh ($changed pixels differ)"
 }
 
-test_lost_tray_host_brings_the_window_back() { # window
-    xdotool windowminimize "$1"
-    wait_for 5 is_hidden "$1" || fail "not hidden"
-    kill "$TRAY_PID"
-    wait_for 5 in_client_list "$1" || fail "hidden window stayed out of reach without a tray"
-    start_tray
-    wait_for 5 has_tray_icon || fail "icon not back in the new tray"
-}
-
 test_close_removes_the_icon() { # window, app
     wmctrl -i -c "$1"
     wait_for 2 has_no_tray_icon || fail "icon still there after close"
@@ -158,7 +129,6 @@ wait_for 5 sh -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q '='" || fail "n
 test_single_clicks_do_nothing "$WINDOW"
 test_minimise_box_and_restore_by_left_double_click "$WINDOW"
 test_refresh_while_hidden_shows_after_right_double_click "$WINDOW"
-test_lost_tray_host_brings_the_window_back "$WINDOW"
 test_close_removes_the_icon "$WINDOW" "$APP"
 test_no_tray_host_fails_the_start
 echo "tray test passed"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The shipped binary in a real window: no window before the first refresh has returned, then the
 # always-on-top "Marquel" window at its place with yellow titles; closing it ends the program with
-# exit code 0. Without a server: one error box, never a window, exit code 0.
-# Usage (inside netns-run): window_test.sh MARQUEL PAGE_FILE [SCREENSHOT]
+# exit code 0. At 120 dots per inch the layout scales and the bullets keep their own pixels. Without
+# a server: one error box, never a window, exit code 0.
+# Usage (inside netns-run): window_test.sh MARQUEL PAGE_FILE BULLET_JPEG [SCREENSHOT [DPI_SHOT]]
 source "$(dirname "$0")/session.sh"
-MARQUEL=$1 PAGE=$2 SHOT=${3:-}
+MARQUEL=$1 PAGE=$2 BULLET=$3 SHOT=${4:-} DPI_SHOT=${5:-}
 
 frame_origin() { # the window manager's frame around the client: "x y"
     local extents
@@ -74,9 +75,35 @@ test_session_end_closes_the_program_cleanly() {
     [ -z "$(main_window)" ] || fail "window left behind"
 }
 
+# At 120 dots per inch the layout is scaled by 1.25; the bullet keeps its own 19 x 19 pixels,
+# centred in its scaled 25 x 25 box (on a whole pixel, rounded down).
+test_bullet_unscaled_at_120_dpi() {
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	120"
+    "$MARQUEL" >"$WORK/app4.log" 2>&1 &
+    local app=$!
+    wait_for 15 has_main_window || fail "no window at 120 dpi"
+    local window x y w h
+    window=$(main_window)
+    sleep 0.5 # let it paint
+    read -r x y w h < <(client_geometry "$window")
+    [ "$w x $h" = "286 x 258" ] || fail "client area at 120 dpi is $w x $h"
+    local left top
+    left=$(awk 'BEGIN { r = 120 / 96; print 16 * r + int((25 * r - 19) / 2) }')
+    top=$(awk 'BEGIN { r = 120 / 96; print 8 * r + int((25 * r - 19) / 2) }')
+    import -window root -crop "19x19+$((x + left))+$((y + top))" +repage "$WORK/bullet.png"
+    [ -z "$DPI_SHOT" ] || import -window root -crop "${w}x${h}+${x}+${y}" +repage "$DPI_SHOT"
+    local differ
+    differ=$(/usr/bin/compare -metric AE -fuzz 3% "$WORK/bullet.png" "$BULLET" null: 2>&1 || true)
+    [ "${differ%% *}" = 0 ] ||
+        fail "the first bullet at 120 dpi is not the 19 x 19 picture at $left,$top ($differ pixels differ)"
+    wmctrl -i -c "$window"
+    wait "$app" || fail "exit code $? after close"
+}
+
 start_x yes
 test_window_after_first_refresh
 test_session_end_closes_the_program_cleanly
+test_bullet_unscaled_at_120_dpi
 kill "${SESSION_PIDS[-1]}" # the page server: the next start finds nothing on port 80
 wait "${SESSION_PIDS[-1]}" 2>/dev/null || true
 test_failed_start_shows_one_box_and_no_window

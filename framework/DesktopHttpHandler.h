@@ -1,0 +1,14 @@
+#pragma once
+
+// Opening a link in the desktop's http handler where the registry cannot name it: a handler whose
+// command is more than a program and the link (for example "env X=1 browser %u", "flatpak run ...
+// %u" or "browser --flag %u") has no registered command, so the desktop starts it its own way.
+
+#include <string>
+
+// Starts the desktop's default http handler on the link through the desktop's own launch, when the
+// handler is one that the registry does not show; the link (Shift_JIS bytes, passed on as text) is
+// the launch's one URI: no shell, never split, no child left behind. Starts nothing and returns
+// false when there is no such handler, when the link begins with "-" (a handler would take it for
+// an option), or when the start fails. An empty link starts the handler without one.
+bool OpenInUnservedHttpHandler(const std::string& link);

@@ -1,0 +1,60 @@
+#include "SingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+// The running program takes the lock a moment before it listens.
+constexpr int ReachMilliseconds = 2000;
+constexpr int RetryMilliseconds = 50;
+
+QString RuntimePath(const QString& name) {
+    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return directory.isEmpty() ? QString() : directory + QLatin1Char('/') + name;
+}
+
+bool AskToComeForward(const QString& path) {
+    const QDeadlineTimer deadline(ReachMilliseconds);
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        // The connection itself is the request.
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+            return true;
+        QThread::msleep(RetryMilliseconds);
+    }
+    return false;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(std::function<void()> comeForward)
+    : comeForward_(std::move(comeForward)) {
+    const QString base = RuntimePath(QStringLiteral("marquel"));
+    if (base.isEmpty())
+        return;
+    lock_ = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
+    // A running program holds its lock for as long as it runs: only a lock whose process is gone
+    // is stale, however old it is.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0))
+        Listen(base + QStringLiteral(".socket"));
+    else if (lock_->error() == QLockFile::LockFailedError)
+        // A running program that cannot be reached must not keep this one from starting.
+        first_ = !AskToComeForward(base + QStringLiteral(".socket"));
+}
+
+void SingleInstance::Listen(const QString& path) {
+    // Whatever socket is there was left by a program that no longer holds the lock.
+    QLocalServer::removeServer(path);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
+        while (QLocalSocket* socket = server_.nextPendingConnection())
+            socket->deleteLater();
+        comeForward_();
+    });
+    server_.listen(path);
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# One instance per user session: a second start while the program runs ends with exit code 0
+# without a window, an icon or a page fetch of its own, and brings the running window back, out of
+# the notification area if it was hidden there, on top. What a crashed run leaves behind in the
+# runtime directory does not keep the next start from running.
+# Usage (inside netns-run): instance_test.sh MARQUEL PAGE_FILE
+source "$(dirname "$0")/session.sh"
+MARQUEL=$1 PAGE=$2
+
+start_marquel() {
+    "$MARQUEL" >"$WORK/app.log" 2>&1 &
+    APP=$!
+    SESSION_PIDS+=("$APP")
+    wait_for 15 has_main_window || fail "no window"
+    WINDOW=$(main_window)
+    wait_for 5 sh -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
+    wait_for 5 has_tray_icon || fail "no icon"
+}
+
+requests() { wc -l <"$WORK/requests.log"; }
+
+second_start() { # what the running window was in
+    local served status=0
+    served=$(requests)
+    timeout 10 "$MARQUEL" >"$WORK/second.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || fail "second start ended with $status"
+    expect_shown_on_top "$WINDOW" "a second start ($1)"
+    [ "$(windows_titled Marquel | wc -l)" -eq 1 ] || fail "more than one window"
+    [ "$(tray_icon | wc -l)" -eq 1 ] || fail "more than one icon"
+    [ "$(requests)" -eq "$served" ] || fail "the second start fetched the page"
+}
+
+test_crashed_run_does_not_block_a_start() {
+    start_marquel
+    kill -KILL "$APP"
+    wait "$APP" 2>/dev/null || true
+    ls "$XDG_RUNTIME_DIR"/marquel.socket "$XDG_RUNTIME_DIR"/marquel.lock >/dev/null ||
+        fail "the crashed run left no socket and lock to test with"
+    wait_for 5 sh -c '[ -z "$(windows_titled Marquel)" ]' || fail "crashed window still there"
+    start_marquel
+}
+
+test_second_start_brings_the_window_back() {
+    second_start "shown"
+    xdotool windowminimize "$WINDOW"
+    wait_for 5 is_hidden "$WINDOW" || fail "minimising left the window or its taskbar entry"
+    second_start "hidden in the notification area"
+}
+
+start_x yes
+serve_page "$PAGE"
+test_crashed_run_does_not_block_a_start
+test_second_start_brings_the_window_back
+wmctrl -i -c "$WINDOW"
+status=0
+wait "$APP" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after close"
+echo "instance test passed"

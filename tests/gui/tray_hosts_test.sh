@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The shipped binary with notification areas that come and go: when the area goes away while the
+# window is hidden in it, the window comes back on top within a few seconds; when an area comes
+# back, so does the icon. Three kinds of area: an XEmbed tray (trayer), a StatusNotifier host that
+# runs its own watcher (the watcher ends with it and a new one knows nothing of the icon), and a
+# host whose watcher runs apart and stays. Under a StatusNotifier host, a click on the icon in the
+# host's bar (the host's activation) brings the window back.
+# Usage (inside netns-run): tray_hosts_test.sh MARQUEL PAGE_FILE
+source "$(dirname "$0")/session.sh"
+MARQUEL=$1 PAGE=$2
+
+start_marquel() {
+    "$MARQUEL" >"$WORK/app.log" 2>&1 &
+    APP=$!
+    SESSION_PIDS+=("$APP")
+    wait_for 15 has_main_window || fail "no window"
+    WINDOW=$(main_window)
+    wait_for 5 sh -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
+}
+
+minimise() {
+    xdotool windowminimize "$WINDOW"
+    wait_for 5 is_hidden "$WINDOW" || fail "minimising left the window or its taskbar entry"
+}
+
+close_marquel() {
+    wmctrl -i -c "$WINDOW"
+    local status=0
+    wait "$APP" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after close"
+}
+
+stop() { # process id
+    kill "$1"
+    wait "$1" 2>/dev/null || true
+}
+
+test_xembed_tray() {
+    start_tray
+    start_marquel
+    wait_for 5 has_tray_icon || fail "no icon in the XEmbed tray"
+    minimise
+    stop "$TRAY_PID"
+    expect_shown_on_top "$WINDOW" "the XEmbed tray went away"
+    start_tray
+    wait_for 5 has_tray_icon || fail "icon not back in the new XEmbed tray"
+    close_marquel
+    stop "$TRAY_PID"
+}
+
+click_sni_icon() {
+    local x y
+    read -r x y < <(sni_icon_middle)
+    xdotool mousemove --sync "$x" "$y" click 1 mousemove 0 0
+}
+
+test_sni_host_with_its_own_watcher() {
+    start_sni_host -w
+    start_marquel
+    wait_for 5 has_sni_icon || fail "no icon in the StatusNotifier host's bar"
+    minimise
+    click_sni_icon
+    expect_shown_on_top "$WINDOW" "a click on the StatusNotifier icon"
+    minimise
+    stop "$SNI_HOST_PID"
+    expect_shown_on_top "$WINDOW" "the StatusNotifier host and its watcher went away"
+    start_sni_host -w
+    wait_for 5 has_sni_icon || fail "icon not back with a new StatusNotifier host and watcher"
+    minimise
+    click_sni_icon
+    expect_shown_on_top "$WINDOW" "a click on the icon in the new host"
+    close_marquel
+    stop "$SNI_HOST_PID"
+}
+
+test_sni_host_whose_watcher_stays() {
+    start_sni_watcher
+    start_sni_host
+    start_marquel
+    wait_for 5 has_sni_icon || fail "no icon in the StatusNotifier host's bar"
+    minimise
+    stop "$SNI_HOST_PID"
+    expect_shown_on_top "$WINDOW" "the StatusNotifier host went away (its watcher stayed)"
+    start_sni_host
+    wait_for 5 has_sni_icon || fail "icon not back with a new StatusNotifier host"
+    close_marquel
+    stop "$SNI_HOST_PID"
+    stop "$SNI_WATCHER_PID"
+}
+
+start_x no
+start_session_bus
+serve_page "$PAGE"
+test_xembed_tray
+test_sni_host_with_its_own_watcher
+test_sni_host_whose_watcher_stays
+echo "tray hosts test passed"
