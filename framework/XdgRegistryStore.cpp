@@ -1,6 +1,5 @@
 #include "XdgRegistryStore.h"
 
-#include "BrowserCommand.h"
 #include "ByteRules.h"
 #include "XdgHttpHandler.h"
 
