@@ -10,7 +10,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 source "$root/scripts/lib/build-settings.sh"
 exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
-source "$0/tests/gui/session.sh"
+set -euo pipefail
+source "$0/scripts/lib/session.sh"
+session_start
 build=$1
 start_x yes
 python3 - "$0/tests/fixtures/portal_page.utf8.html" "$WORK/giant.html" <<"EOF"

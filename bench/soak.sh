@@ -15,7 +15,9 @@ cmake --build "$build" -j "$(nproc)" --target marquel >/dev/null
 source "$root/scripts/lib/build-settings.sh"
 
 "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
+set -euo pipefail
 source "$0/tests/gui/session.sh"
+session_start
 root=$0 build=$1 seconds=$(($2 * 60))
 start_x yes
 page_a=$root/tests/fixtures/portal_page.euc.html

@@ -9,7 +9,9 @@ build=$(cd "$1" && pwd)
 source "$root/scripts/lib/build-settings.sh"
 runs=${2:-5}
 exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
-source "$0/tests/gui/session.sh"
+set -euo pipefail
+source "$0/scripts/lib/session.sh"
+session_start
 build=$1 runs=$2
 start_x yes
 serve_page "$0/tests/fixtures/portal_page.euc.html"

@@ -6,7 +6,9 @@
 # published. A handler whose command is more than a program and the link ("env VAR=1 browser
 # --flag %u") is started the desktop's way and gets its own argument and the link.
 # Usage (inside netns-run): launch_test.sh MARQUEL PAGE_FILE
+set -euo pipefail
 source "$(dirname "$0")/session.sh"
+session_start
 MARQUEL=$1 PAGE=$2
 DESKTOP=$WORK/desktop
 LAUNCHES=$DESKTOP/launches
@@ -140,9 +142,7 @@ test_no_process_outlives_its_launch() {
     done
     [ -z "$(ps -o pid= --ppid "$APP")" ] || fail "marquel keeps child processes: $(ps --ppid "$APP")"
     wmctrl -i -c "$WINDOW"
-    local status=0
-    wait "$APP" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after close"
+    expect_exit_zero "$APP" "after close"
 }
 
 test_launcher_started_the_desktops_way() {
