@@ -14,6 +14,9 @@ serve_page() { # page file, extra page_server options...
     wait_for 10 bash -c "exec 9<>/dev/tcp/127.0.0.1/80" || fail "page server did not start"
 }
 
+# The compiled-in page's host, which the namespace's hosts file maps to 127.0.0.1.
+page_host() { awk '$1 == "127.0.0.1" && $2 != "localhost" {print $2; exit}' /etc/hosts; }
+
 # Visible windows titled exactly so (xdotool's own match ignores case).
 windows_titled() {
     local id

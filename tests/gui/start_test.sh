@@ -46,9 +46,7 @@ test_invalid_settings_file_is_a_failed_start() {
 }
 
 test_command_line_source_wins() {
-    local host
-    host=$(awk '$1 == "127.0.0.1" && $2 != "localhost" {print $2; exit}' /etc/hosts)
-    XDG_CONFIG_HOME=$WORK/config "$MARQUEL" --source "http://$host/feeds/top.xml" \
+    XDG_CONFIG_HOME=$WORK/config "$MARQUEL" --source "http://$(page_host)/feeds/top.xml" \
         >"$WORK/app2.log" 2>&1 &
     local app=$!
     wait_for 15 has_main_window || fail "no window for the feed: $(cat "$WORK/app2.log")"
