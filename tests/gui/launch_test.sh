@@ -4,12 +4,13 @@
 # click on a title starts nothing, each click starts its own process, a double click starts one,
 # and a click while a refresh hangs is served at once and opens the link that the previous refresh
 # published. A handler whose command is more than a program and the link ("env VAR=1 browser
-# --flag %u") is started the desktop's way and gets its own argument and the link.
-# Usage (inside netns-run): launch_test.sh MARQUEL PAGE_FILE
+# --flag %u") is started the desktop's way and gets its own argument and the link. A feed set with
+# --source and served over https opens its items' links.
+# Usage (inside netns-run and with-test-ca): launch_test.sh MARQUEL PAGE_FILE FEED_FILE
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 session_start
-MARQUEL=$1 PAGE=$2
+MARQUEL=$1 PAGE=$2 FEED=$3
 DESKTOP=$WORK/desktop
 LAUNCHES=$DESKTOP/launches
 FETCH_DELAY=8 # seconds that the refresh of the timer tick hangs; well inside the 30 s time-out
@@ -29,10 +30,10 @@ EOF
         >"$DESKTOP/config/mimeapps.list"
 }
 
-start_marquel() {
+start_marquel() { # marquel's arguments
     env -u XDG_CURRENT_DESKTOP HOME="$DESKTOP/home" XDG_CONFIG_HOME="$DESKTOP/config" \
         XDG_CONFIG_DIRS="$DESKTOP/etc" XDG_DATA_HOME="$DESKTOP/data" \
-        XDG_DATA_DIRS="$DESKTOP/share" "$MARQUEL" >"$WORK/app.log" 2>&1 &
+        XDG_DATA_DIRS="$DESKTOP/share" "$MARQUEL" "$@" >"$WORK/app.log" 2>&1 &
     APP=$!
     SESSION_PIDS+=("$APP")
     wait_for 15 has_main_window || fail "no window"
@@ -157,6 +158,21 @@ test_launcher_started_the_desktops_way() {
     test_no_process_outlives_its_launch
 }
 
+# The feed's second item has a relative link: it opens resolved against the feed's https address.
+test_source_over_https_opens_the_items_link() {
+    install_fake_browser "@ %u"
+    rm -f "$LAUNCHES"
+    python3 "$(dirname "$0")/../support/tls_server.py" "$MARQUEL_TEST_CERTS/good.pem" \
+        "$MARQUEL_TEST_CERTS/good.key" "$FEED" >"$WORK/tls.out" &
+    SESSION_PIDS+=($!)
+    wait_for 10 grep -q ready "$WORK/tls.out" || fail "https server did not start"
+    start_marquel --source "https://$MARQUEL_PAGE_HOST/feeds/top.xml"
+    click_bullet 2
+    wait_for 10 has_launches 1 || fail "a click on the feed's row started nothing"
+    expect_launch 1 "https://$MARQUEL_PAGE_HOST/20231212/eco/b002.html"
+    test_no_process_outlives_its_launch
+}
+
 install_fake_browser "@ %u"
 start_x yes
 serve_page "$PAGE" --delay-file "$WORK/delay" --answered "$WORK/answered.log"
@@ -166,4 +182,5 @@ test_click_during_a_hanging_refresh
 test_double_click_opens_the_row_once
 test_no_process_outlives_its_launch
 test_launcher_started_the_desktops_way
+test_source_over_https_opens_the_items_link
 echo "launch test passed"

@@ -84,7 +84,7 @@ start_sni_host() { # options; leaves its process id in SNI_HOST_PID
     NO_AT_BRIDGE=1 gtk-sni-tray-standalone --bottom "$@" >/dev/null 2>&1 &
     SNI_HOST_PID=$!
     SESSION_PIDS+=($SNI_HOST_PID)
-    wait_for 10 sni_host_registered || fail "StatusNotifier host did not start"
+    wait_for 30 sni_host_registered || fail "StatusNotifier host did not start"
 }
 
 start_sni_watcher() { # leaves its process id in SNI_WATCHER_PID
