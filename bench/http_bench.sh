@@ -5,6 +5,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 shift
-host=$(awk 'NR == 2 {print $2}' "$build/tests/hosts")
-exec "$root/tests/support/netns-run" "$build/tests/hosts" \
-    "$root/tests/support/with-test-ca" "$host" "$build/bench/http_bench" "$@"
+source "$root/scripts/lib/build-settings.sh"
+exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" \
+    "$root/tests/support/with-test-ca" "$build/bench/http_bench" "$@"

@@ -6,8 +6,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
-exec "$root/tests/support/netns-run" "$build/tests/hosts" bash -c '
-source "$0/tests/gui/session.sh"
+source "$root/scripts/lib/build-settings.sh"
+exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
+set -euo pipefail
+source "$0/scripts/lib/session.sh"
+session_start
 build=$1 seconds=$2
 start_x yes
 serve_page "$0/tests/fixtures/portal_page.euc.html"

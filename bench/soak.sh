@@ -12,14 +12,12 @@ build=$root/build-soak
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARQUEL_REFRESH_INTERVAL_MS=1000 \
     -DMARQUEL_BUILD_TESTS=OFF -DMARQUEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target marquel >/dev/null
-page_url=$(sed -n 's/^MARQUEL_PAGE_URL:STRING=//p' "$build/CMakeCache.txt")
-page_host=$(sed -E 's|^http://([^:/]+).*|\1|' <<<"$page_url")
-hosts=$(mktemp)
-trap 'rm -f "$hosts"' EXIT
-printf '127.0.0.1 localhost\n127.0.0.1 %s\n' "$page_host" >"$hosts"
+source "$root/scripts/lib/build-settings.sh"
 
-"$root/tests/support/netns-run" "$hosts" bash -c '
+"$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
+set -euo pipefail
 source "$0/tests/gui/session.sh"
+session_start
 root=$0 build=$1 seconds=$(($2 * 60))
 start_x yes
 page_a=$root/tests/fixtures/portal_page.euc.html

@@ -6,9 +6,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
+source "$root/scripts/lib/build-settings.sh"
 runs=${2:-5}
-exec "$root/tests/support/netns-run" "$build/tests/hosts" bash -c '
-source "$0/tests/gui/session.sh"
+exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
+set -euo pipefail
+source "$0/scripts/lib/session.sh"
+session_start
 build=$1 runs=$2
 start_x yes
 serve_page "$0/tests/fixtures/portal_page.euc.html"

@@ -1,5 +1,7 @@
 #include "FeedText.h"
 
+#include "ByteRules.h"
+
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -26,10 +28,12 @@ QByteArray EncodingName(std::string_view answer) {
 // Qt's converters know "Shift_JIS" as the JIS form; feeds that say so are written with code page
 // 932's extra characters nearly always.
 QByteArray ConverterName(const QByteArray& name) {
-    const QByteArray lower = name.toLower();
-    if (lower == "shift_jis" || lower == "sjis" || lower == "x-sjis" || lower == "ms_kanji")
-        return "windows-31j";
-    return name;
+    constexpr std::string_view ShiftJisNames[] = {"shift_jis", "sjis", "x-sjis", "ms_kanji"};
+    const std::string_view given(name.constData(), static_cast<std::size_t>(name.size()));
+    const bool shiftJis = std::ranges::any_of(ShiftJisNames, [given](std::string_view known) {
+        return EqualIgnoringAsciiCase(given, known);
+    });
+    return shiftJis ? QByteArray("windows-31j") : name;
 }
 
 class Cp932Encoder {

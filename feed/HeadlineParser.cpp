@@ -1,5 +1,7 @@
 #include "HeadlineParser.h"
 
+#include "ByteRules.h"
+
 namespace {
 
 constexpr std::string_view LinkStart = "http";
@@ -20,20 +22,8 @@ std::string_view SubView(std::string_view text, TextPos from, TextPos count) {
     return text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(taken));
 }
 
-bool IsSjisLeadByte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-char FoldAsciiCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view pattern) {
-    if (text.size() < pattern.size())
-        return false;
-    return std::equal(pattern.begin(), pattern.end(), text.begin(),
-                      [](char p, char t) { return FoldAsciiCase(p) == FoldAsciiCase(t); });
+    return EqualIgnoringAsciiCase(text.substr(0, pattern.size()), pattern);
 }
 
 std::string_view CutBlock(std::string_view page) {
@@ -86,7 +76,7 @@ std::string RemoveAllIgnoringCase(std::string_view text, std::string_view patter
             at += pattern.size();
             continue;
         }
-        afterOddLeadRun = IsSjisLeadByte(text[at]) && !afterOddLeadRun;
+        afterOddLeadRun = IsCp932LeadByte(text[at]) && !afterOddLeadRun;
         kept.push_back(text[at++]);
     }
     return kept;

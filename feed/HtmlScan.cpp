@@ -1,5 +1,7 @@
 #include "HtmlScan.h"
 
+#include "ByteRules.h"
+
 #include <QStringList>
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
@@ -36,10 +38,10 @@ struct LinkScan {
 void OnLinkScanElement(void* context, const xmlChar* name, const xmlChar** attributes) {
     auto& scan = *static_cast<LinkScan*>(context);
     const auto* tag = reinterpret_cast<const char*>(name);
-    if (qstricmp(tag, "base") == 0 && !scan.BaseSeen) {
+    if (EqualIgnoringAsciiCase(tag, "base") && !scan.BaseSeen) {
         scan.BaseSeen = true;
         scan.Base = AttributeValue(attributes, "href").trimmed();
-    } else if (qstricmp(tag, "link") == 0 && !scan.Found && NamesAFeed(attributes)) {
+    } else if (EqualIgnoringAsciiCase(tag, "link") && !scan.Found && NamesAFeed(attributes)) {
         const QString href = AttributeValue(attributes, "href").trimmed();
         if (!href.isEmpty())
             scan.Found = FeedLinkInPage{href, {}};

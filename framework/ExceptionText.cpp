@@ -1,10 +1,8 @@
 #include "ExceptionText.h"
 
-namespace {
+#include "ByteRules.h"
 
-bool IsShiftJisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+namespace {
 
 // Where the last character begins: walking from the start is the only way to tell a trail byte
 // from a single-byte character, since trail bytes share their range with ASCII and katakana.
@@ -12,8 +10,7 @@ std::size_t LastCharacterStart(std::string_view text) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size();) {
         start = i;
-        const bool pair =
-            IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+        const bool pair = IsCp932LeadByte(text[i]) && i + 1 < text.size();
         i += pair ? 2 : 1;
     }
     return start;
@@ -37,9 +34,7 @@ std::string ApplicationTitleFromPath(std::string_view path) {
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     name = name.substr(0, name.find('.'));
     std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i) {
-        if (title[i] >= 'A' && title[i] <= 'Z')
-            title[i] = static_cast<char>(title[i] - 'A' + 'a');
-    }
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = AsciiLower(title[i]);
     return title;
 }

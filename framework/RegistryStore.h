@@ -11,6 +11,11 @@
 #include <string_view>
 #include <variant>
 
+// The key under HKEY_LOCAL_MACHINE whose default value names the browser for http links: the one
+// key that the Linux store shows.
+inline constexpr std::string_view BrowserCommandKey =
+    "SOFTWARE\\Classes\\http\\shell\\open\\command";
+
 enum class RegistryRoot {
     CurrentUser,
     LocalMachine,

@@ -1,9 +1,8 @@
 #include "XdgRegistryStore.h"
 
-#include "BrowserCommand.h"
+#include "ByteRules.h"
 #include "XdgHttpHandler.h"
 
-#include <algorithm>
 #include <gio/gio.h>
 #include <vector>
 
@@ -36,11 +35,6 @@ std::optional<std::string> AbsoluteProgram(const std::string& name) {
         return std::nullopt;
     }
     return std::string(found.get());
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](char x, char y) { return g_ascii_tolower(x) == g_ascii_tolower(y); });
 }
 
 class BrowserCommandRegistryKey : public RegistryKey {

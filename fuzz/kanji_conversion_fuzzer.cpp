@@ -1,6 +1,7 @@
 // EucToSjis on any bytes: no fault, never longer than its input, no NUL in the result, and every
 // two-byte character it writes is a Shift_JIS lead byte followed by a trail byte.
 
+#include "ByteRules.h"
 #include "KanjiConversion.h"
 
 #include <cstddef>
@@ -10,8 +11,9 @@
 
 namespace {
 
+// The conversion writes the JIS X 0208 grid only, whose lead bytes end at 0xEF.
 bool IsLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
+    return IsCp932LeadByte(static_cast<char>(b)) && b <= 0xEF;
 }
 bool IsTrailByte(unsigned char b) {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;

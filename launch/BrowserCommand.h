@@ -1,16 +1,11 @@
 #pragma once
 
 // Turning the browser command registered for http and a headline's link into the command line that
-// starts the browser, and taking that command line apart again for a process start without a shell.
-// Both are pure: no registry, no process, no Qt.
+// starts the browser. Pure: no registry, no process, no Qt.
 
 #include <optional>
 #include <string>
 #include <string_view>
-
-// The key under HKEY_LOCAL_MACHINE whose default value names the browser for http links.
-inline constexpr std::string_view BrowserCommandKey =
-    "SOFTWARE\\Classes\\http\\shell\\open\\command";
 
 // The command line is built in a buffer of this size, terminating zero byte included.
 inline constexpr std::size_t CommandBufferSize = 512;

@@ -3,6 +3,7 @@
 
 #include "BrowserCommand.h"
 #include "DesktopHttpHandler.h"
+#include "OpenLink.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
 #include "Unit1.h"
@@ -26,19 +27,20 @@ std::string LinkOfSelectedRow() {
 
 } // namespace
 
-void OpenHeadline() {
+bool OpenLink(const std::string& link) {
     const std::string registeredCommand = RegisteredBrowserCommand();
-    const std::string link = LinkOfSelectedRow();
-    if (registeredCommand.empty()) {
-        // The registry names no browser: the desktop's handler, if it has one, takes more than a
-        // program and the link, and is started the desktop's own way.
-        OpenInUnservedHttpHandler(link);
-        return;
-    }
+    // The registry names no browser: the desktop's handler, if it has one, takes more than a
+    // program and the link, and is started the desktop's own way.
+    if (registeredCommand.empty())
+        return OpenInUnservedHttpHandler(link);
     // A command without a quoted program, or one that does not fit the command buffer, starts
-    // nothing; a start that fails is not reported either.
-    if (const auto commandLine = BuildBrowserCommand(registeredCommand, link))
-        StartProcess(*commandLine);
+    // nothing.
+    const auto commandLine = BuildBrowserCommand(registeredCommand, link);
+    return commandLine && StartProcess(*commandLine);
+}
+
+void OpenHeadline() {
+    OpenLink(LinkOfSelectedRow());
 }
 
 void TForm1::Image1Click(TObject* /*Sender*/) {

@@ -2,8 +2,8 @@
 # on 127.0.0.1:80 and runs the program, either on the user's X display until its window is closed,
 # or headless under Xvfb, a window manager and a tray host, where it saves a screenshot and ends.
 # Usage: session.sh MARQUEL PAGE_FILE [SCREENSHOT]   (no SCREENSHOT: the user's display)
-users_runtime_dir=${XDG_RUNTIME_DIR:-}
-source "$(dirname "$0")/../../tests/gui/session.sh"
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/lib/session.sh"
 MARQUEL=$1 PAGE=$2 SHOT=${3:-}
 
 # Outside the root of a user namespace, the program runs as the user again: a session bus checks
@@ -17,9 +17,9 @@ as_user() {
 }
 
 run_on_users_display() {
-    [ -z "$users_runtime_dir" ] || XDG_RUNTIME_DIR=$users_runtime_dir
     echo "Marquel shows the demo page's headlines on $DISPLAY; close its window to end the demo."
-    as_user "$MARQUEL"
+    # The display is an X socket (see scripts/demo), whatever platform the user's session prefers.
+    QT_QPA_PLATFORM=xcb as_user "$MARQUEL"
 }
 
 save_framed_window() { # window file: the window as the desktop shows it, frame included
@@ -46,5 +46,6 @@ run_headless() {
     echo "Marquel ran headless on the demo page; its window is in $SHOT"
 }
 
+session_start
 serve_page "$PAGE"
 if [ -n "$SHOT" ]; then run_headless; else run_on_users_display; fi

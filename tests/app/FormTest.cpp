@@ -3,7 +3,6 @@
 // resolves to 127.0.0.1 through /etc/hosts, which the tests may rewrite.
 
 #include "ChildServer.h"
-#include "FeedConfig.h"
 #include "HeadlineParser.h"
 #include "Iconv.h"
 #include "KanjiConversion.h"
@@ -15,20 +14,30 @@
 #include <QFile>
 #include <QMessageBox>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <sstream>
 
 namespace {
 
+// The program's application for every test of this executable.
+const auto* const Application =
+    testing::AddGlobalTestEnvironment(new TestApplication(TestApplication::Kind::Program));
+
 const std::string NoConnectionMessage = ToShiftJis("インターネットに接続できません");
 
-std::string SamplePage() {
-    QFile file(QStringLiteral(SAMPLE_PAGE));
+std::string FileText(const char* path) {
+    QFile file(QString::fromUtf8(path));
     file.open(QIODevice::ReadOnly);
     return file.readAll().toStdString();
+}
+
+std::string SamplePage() {
+    return FileText(SAMPLE_PAGE);
 }
 
 using Script = LoopbackServer::Script;
@@ -69,19 +78,32 @@ Captions CurrentCaptions() {
 }
 
 std::string PageHost() {
-    const std::string_view url = PageUrl;
-    const std::string_view rest = url.substr(url.find("//") + 2);
-    return std::string(rest.substr(0, rest.find_first_of(":/")));
+    return MARQUEL_TEST_PAGE_HOST;
+}
+
+// The namespace's hosts file as netns-run wrote it, with the page host on loopback.
+const std::string& HostsWithThePageHost() {
+    static const std::string hosts = FileText("/etc/hosts");
+    return hosts;
+}
+
+std::string WithoutLinesEndingIn(const std::string& text, const std::string& ending) {
+    std::istringstream lines(text);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.ends_with(ending))
+            kept += line + "\n";
+    }
+    return kept;
 }
 
 void PageHostResolves(bool resolves) {
     // Only the namespace's private copy may be rewritten, never the machine's own file.
     ASSERT_NE(std::getenv("MARQUEL_PRIVATE_NETNS"), nullptr)
         << "run inside tests/support/netns-run";
-    std::ofstream hosts("/etc/hosts", std::ios::trunc);
-    hosts << "127.0.0.1 localhost\n";
-    if (resolves)
-        hosts << "127.0.0.1 " << PageHost() << "\n";
+    const std::string& resolving = HostsWithThePageHost();
+    std::ofstream("/etc/hosts", std::ios::trunc)
+        << (resolves ? resolving : WithoutLinesEndingIn(resolving, " " + PageHost()));
 }
 
 // Qt shows an icon that sits in an XEmbed tray in a top-level window of this class.
@@ -122,7 +144,7 @@ protected:
         Form1->Timer1->SetEnabled(true);
         ASSERT_TRUE(SpinUntil([&] { return server->Requests().size() >= count; }));
         Form1->Timer1->SetEnabled(false);
-        SpinFor(100); // the refresh publishes after its request
+        RunPostedWork(); // the error box of a failed refresh opens once its tick has returned
     }
 
     std::optional<LoopbackServer> server;
@@ -145,6 +167,14 @@ TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// A table row's name as a test name: its words joined by underscores.
+template <class Row> std::string RowName(const testing::TestParamInfo<Row>& info) {
+    std::string name = info.param.name;
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
+
 struct TickCase {
     const char* name;
     Script answer;
@@ -153,33 +183,38 @@ struct TickCase {
     bool box;               // an error box is shown
 };
 
-TEST_F(FormTest, TickRefreshOutcomes) {
-    const TickCase cases[] = {
-        {"page without the block", Page(200, "<html>no headlines</html>"), false, false, false},
-        {"empty body", Page(200, ""), false, false, false},
-        {"not found", Page(404, SamplePage()), true, true, false},
-        {"server error", Page(503, "<html>busy</html>"), true, true, false},
-        {"garbage answer", Answering("hello\r\n\r\n"), true, false, true},
-    };
-    for (const TickCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartServer(Page(200, SamplePage()));
-        CreateForm();
-        Captions expected = CurrentCaptions();
-        server->SetScript(c.answer);
-        const std::size_t shownBefore = boxes.Boxes().size();
-        TickUntilRequests(2);
-        if (!c.rowsKept)
-            expected.fill("");
-        if (c.connectionMessage)
-            expected[0] = NoConnectionMessage;
-        EXPECT_EQ(CurrentCaptions(), expected);
-        EXPECT_EQ(boxes.Boxes().size() > shownBefore, c.box);
-        delete Form1;
-        Form1 = nullptr;
-        server.reset();
-    }
+void PrintTo(const TickCase& row, std::ostream* out) {
+    *out << row.name;
 }
+
+// Each row builds its own form and server in a fixture of its own.
+class TickOutcomeTest : public FormTest, public testing::WithParamInterface<TickCase> {};
+
+TEST_P(TickOutcomeTest, RowsAndBoxAfterTheTick) {
+    const TickCase& c = GetParam();
+    StartServer(Page(200, SamplePage()));
+    CreateForm();
+    Captions expected = CurrentCaptions();
+    server->SetScript(c.answer);
+    const std::size_t shownBefore = boxes.Boxes().size();
+    TickUntilRequests(2);
+    if (!c.rowsKept)
+        expected.fill("");
+    if (c.connectionMessage)
+        expected[0] = NoConnectionMessage;
+    EXPECT_EQ(CurrentCaptions(), expected);
+    EXPECT_EQ(boxes.Boxes().size() > shownBefore, c.box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TickOutcomeTest,
+    testing::Values(TickCase{"page without the block", Page(200, "<html>no headlines</html>"),
+                             false, false, false},
+                    TickCase{"empty body", Page(200, ""), false, false, false},
+                    TickCase{"not found", Page(404, SamplePage()), true, true, false},
+                    TickCase{"server error", Page(503, "<html>busy</html>"), true, true, false},
+                    TickCase{"garbage answer", Answering("hello\r\n\r\n"), true, false, true}),
+    RowName<TickCase>);
 
 TEST_F(FormTest, RedirectsAreFollowedToTheNewPage) {
     const std::string moved = "<!---midashi--><a href=\"httpMoved\">Moved</a><!---/midashi-->";
@@ -245,13 +280,14 @@ TEST_F(FormTest, FailedTicksKeepRowsAndShowTheErrorOnce) {
     Captions expected = CurrentCaptions();
 
     server.reset(); // refused from now on
-    // Each box stays open for a while, and the ticks under it keep failing.
+    // The first box stays open for a while, and the ticks under it keep failing; a later failure
+    // opens the next box once it is answered.
     boxes.HoldBoxesWhile([opened = NowMilliseconds()] { return NowMilliseconds() - opened < 300; });
     Form1->Timer1->SetInterval(20);
-    SpinFor(600);
+    ASSERT_TRUE(SpinUntil([&] { return boxes.Boxes().size() >= 2; }));
     Form1->Timer1->SetEnabled(false);
     boxes.HoldBoxesWhile(nullptr);
-    SpinFor(50);
+    RunPostedWork();
     EXPECT_EQ(CurrentCaptions(), expected);
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_EQ(boxes.Boxes()[0].text, "Connection Failed.");
@@ -311,7 +347,7 @@ TEST_F(FormTest, RefreshDuringAFetchIsSkipped) {
     EXPECT_GE(nestedRefreshes, 3);
     EXPECT_EQ(server->Requests().size(), 2u);
     EXPECT_EQ(Form1->Label1->Caption(), "X");
-    SpinFor(50);
+    RunPostedWork();
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -331,7 +367,7 @@ TEST_F(FormTest, ClosingTheWindowDuringAFetchEndsItAtOnceAndSilently) {
     // Closing ended every event loop; run the main loop once so that later loops run again.
     QTimer::singleShot(0, [] { QApplication::quit(); });
     QApplication::exec();
-    SpinFor(50);
+    RunPostedWork();
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -454,37 +490,42 @@ Captions FeedCaptions() {
     return captions;
 }
 
-TEST_F(SourceFormTest, FeedsAndPagesFillTheRows) {
-    const std::string namingPage =
-        "<html><head><link rel=alternate type=application/rss+xml href=feed.xml></head></html>";
-    const struct {
-        const char* name;
-        std::map<std::string, Script> answers;
-        Captions captions;
-        std::size_t requests;
-    } cases[] = {
-        {"a feed", {{"/news", Page(200, Feed)}}, FeedCaptions(), 1},
-        {"a page naming its feed",
-         {{"/news", Page(200, namingPage)}, {"/feed.xml", Page(200, Feed)}},
-         FeedCaptions(),
-         2},
-        {"a page without a feed",
-         {{"/news", Page(200, SamplePage())}},
-         ExpectedCaptions(SamplePage()),
-         1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartServer(ByPath(c.answers));
-        CreateForm();
-        EXPECT_EQ(CurrentCaptions(), c.captions);
-        EXPECT_EQ(server->Requests().size(), c.requests);
-        delete Form1;
-        Form1 = nullptr;
-        server.reset();
-    }
+struct SourceCase {
+    const char* name;
+    std::map<std::string, Script> answers;
+    Captions captions;
+    std::size_t requests;
+};
+
+void PrintTo(const SourceCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SourceFillTest : public SourceFormTest, public testing::WithParamInterface<SourceCase> {};
+
+TEST_P(SourceFillTest, FeedsAndPagesFillTheRows) {
+    StartServer(ByPath(GetParam().answers));
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions(), GetParam().captions);
+    EXPECT_EQ(server->Requests().size(), GetParam().requests);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
+
+const std::string NamingPage =
+    "<html><head><link rel=alternate type=application/rss+xml href=feed.xml></head></html>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SourceFillTest,
+    testing::Values(SourceCase{"a feed", {{"/news", Page(200, Feed)}}, FeedCaptions(), 1},
+                    SourceCase{"a page naming its feed",
+                               {{"/news", Page(200, NamingPage)}, {"/feed.xml", Page(200, Feed)}},
+                               FeedCaptions(),
+                               2},
+                    SourceCase{"a page without a feed",
+                               {{"/news", Page(200, SamplePage())}},
+                               ExpectedCaptions(SamplePage()),
+                               1}),
+    RowName<SourceCase>);
 
 TEST_F(SourceFormTest, AFeedThatCannotBeReadIsAFailedStart) {
     StartServer(Page(200, "<?xml version=\"1.0\"?>\n<rss>\n<channel></item>"));
@@ -493,50 +534,57 @@ TEST_F(SourceFormTest, AFeedThatCannotBeReadIsAFailedStart) {
     EXPECT_EQ(Form1, nullptr);
 }
 
-TEST_F(SourceFormTest, FailedTicksKeepTheRows) {
-    const struct {
-        const char* name;
-        std::map<std::string, Script> answers;
-        bool connectionMessage;
-        const char* box; // the box's text begins so; nullptr for no box
-    } cases[] = {
-        {"not found", {}, true, nullptr},
-        {"the named feed not found",
-         {{"/news", Page(200, "<link rel=alternate type=application/atom+xml href=/gone>")}},
-         true,
-         nullptr},
-        {"XML of another kind",
-         {{"/news", Page(200, "<?xml version=\"1.0\"?><svg/>")}},
-         false,
-         "The answer is XML of another kind"},
-        {"a named feed that is a page again",
-         {{"/news", Page(200, "<link rel=alternate type=application/rss+xml href=/b>")},
-          {"/b", Page(200, "<link rel=alternate type=application/rss+xml href=/c>")}},
-         false,
-         "http://"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartServer(Page(200, Feed));
-        CreateForm();
-        Captions expected = CurrentCaptions();
-        server->SetScript(ByPath(c.answers));
-        const std::size_t shownBefore = boxes.Boxes().size();
-        TickUntilRequests(2);
-        SpinFor(50);
-        if (c.connectionMessage)
-            expected[0] = NoConnectionMessage;
-        EXPECT_EQ(CurrentCaptions(), expected);
-        ASSERT_EQ(boxes.Boxes().size(), shownBefore + (c.box != nullptr ? 1 : 0));
-        if (c.box != nullptr) {
-            EXPECT_TRUE(boxes.Boxes().back().text.startsWith(QString::fromUtf8(c.box)))
-                << boxes.Boxes().back().text.toStdString();
-        }
-        delete Form1;
-        Form1 = nullptr;
-        server.reset();
+struct SourceTickCase {
+    const char* name;
+    std::map<std::string, Script> answers;
+    bool connectionMessage;
+    const char* box; // the box's text begins so; nullptr for no box
+};
+
+void PrintTo(const SourceTickCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SourceTickTest : public SourceFormTest, public testing::WithParamInterface<SourceTickCase> {};
+
+TEST_P(SourceTickTest, FailedTicksKeepTheRows) {
+    const SourceTickCase& c = GetParam();
+    StartServer(Page(200, Feed));
+    CreateForm();
+    Captions expected = CurrentCaptions();
+    server->SetScript(ByPath(c.answers));
+    const std::size_t shownBefore = boxes.Boxes().size();
+    TickUntilRequests(2);
+    if (c.connectionMessage)
+        expected[0] = NoConnectionMessage;
+    EXPECT_EQ(CurrentCaptions(), expected);
+    ASSERT_EQ(boxes.Boxes().size(), shownBefore + (c.box != nullptr ? 1 : 0));
+    if (c.box != nullptr) {
+        EXPECT_TRUE(boxes.Boxes().back().text.startsWith(QString::fromUtf8(c.box)))
+            << boxes.Boxes().back().text.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SourceTickTest,
+    testing::Values(
+        SourceTickCase{"not found", {}, true, nullptr},
+        SourceTickCase{"the named feed not found",
+                       {{"/news", Page(200, "<link rel=alternate type=application/atom+xml "
+                                            "href=/gone>")}},
+                       true,
+                       nullptr},
+        SourceTickCase{"XML of another kind",
+                       {{"/news", Page(200, "<?xml version=\"1.0\"?><svg/>")}},
+                       false,
+                       "The answer is XML of another kind"},
+        SourceTickCase{
+            "a named feed that is a page again",
+            {{"/news", Page(200, "<link rel=alternate type=application/rss+xml href=/b>")},
+             {"/b", Page(200, "<link rel=alternate type=application/rss+xml href=/c>")}},
+            false,
+            "http://"}),
+    RowName<SourceTickCase>);
 
 TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
     StartServer(Page(200, Feed));

@@ -17,11 +17,8 @@ namespace fs = std::filesystem;
 
 const std::string HandlerExec = MARQUEL_TEST_HANDLER_EXEC;
 
-const FakeBrowserEnvironment& Desktop() {
-    static const FakeBrowserEnvironment environment = CreateFakeBrowserEnvironment(
-        HandlerExec.empty() ? std::nullopt : std::optional(HandlerExec));
-    return environment;
-}
+const FakeDesktop& PrivateDesktop =
+    RegisterFakeDesktop(HandlerExec.empty() ? std::nullopt : std::optional(HandlerExec));
 
 TEST(UnservedDesktopTest, ShowsNoKeySoTheRegistryNamesNoBrowser) {
     TRegistry registry;
@@ -40,6 +37,10 @@ TEST(UnservedDesktopTest, WithoutAHandlerNothingStarts) {
 }
 
 #else
+
+const FakeBrowserEnvironment& Desktop() {
+    return PrivateDesktop.Folders();
+}
 
 const std::string HandlerOption = MARQUEL_TEST_HANDLER_OPTION;
 
@@ -94,11 +95,3 @@ TEST(UnservedHandlerStartTest, TwoStartsTwoProcessesAndNoChildLeft) {
 #endif
 
 } // namespace
-
-int main(int argc, char** argv) {
-    const fs::path root = Desktop().Root;
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    fs::remove_all(root);
-    return result;
-}

@@ -17,6 +17,10 @@
 
 namespace {
 
+// The program's application for every test of this executable.
+const auto* const Application =
+    testing::AddGlobalTestEnvironment(new TestApplication(TestApplication::Kind::Program));
+
 struct FullStopCase {
     const char* name;
     std::string message;
@@ -188,7 +192,7 @@ TEST(StandardExceptionDisplay, ShowsMessageWithTitleAndErrorIcon) {
     TApplication::Instance().HandleException(EOutOfResources("Not enough timers available"));
     TApplication::Instance().HandleException(EAbort(""));
     ASSERT_TRUE(SpinUntil([&] { return !watcher.Boxes().empty(); }));
-    SpinFor(50);
+    RunPostedWork();
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_EQ(watcher.Boxes()[0].text, "Not enough timers available.");
     EXPECT_EQ(watcher.Boxes()[0].title, "marquel");
@@ -209,7 +213,7 @@ TEST(Timer, KeepsTickingAfterAFailedTickAndShowsOneBoxAtATime) {
     ASSERT_TRUE(SpinUntil([&] { return ticks >= 5; }));
     EXPECT_EQ(watcher.MostOpenAtOnce(), 1);
     timer.SetEnabled(false);
-    SpinFor(50);
+    RunPostedWork();
     EXPECT_EQ(watcher.Boxes().size(), 1u);
 }
 

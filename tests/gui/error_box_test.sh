@@ -6,7 +6,9 @@
 # were, and once the box is answered the window stays and closing it ends the program with exit
 # code 0.
 # Usage (inside netns-run): error_box_test.sh MARQUEL PAGE_FILE
+set -euo pipefail
 source "$(dirname "$0")/session.sh"
+session_start
 MARQUEL=$1 PAGE=$2
 
 centred_on() { # box window: the box's centre lies on the window (the frames differ in height)
@@ -29,9 +31,7 @@ test_page_cut_short_at_start_is_a_failed_start() {
     [ "$(error_boxes | wc -l)" -eq 1 ] || fail "more than one box"
     [ -z "$(main_window)" ] || fail "window shown although the page was cut short"
     xdotool windowactivate --sync "$(error_boxes)" key Return
-    local status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after a failed start"
+    expect_exit_zero "$app" "after a failed start"
     rm "$WORK/short"
 }
 
@@ -56,9 +56,7 @@ test_page_cut_short_on_a_tick_keeps_the_rows_under_a_box_above_the_window() {
     [ "$(/usr/bin/compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1)" = 0 ] ||
         fail "the rows changed after a page cut short"
     wmctrl -i -c "$window"
-    local status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after close"
+    expect_exit_zero "$app" "after close"
 }
 
 start_x yes

@@ -4,7 +4,9 @@
 # the notification area if it was hidden there, on top. What a crashed run leaves behind in the
 # runtime directory does not keep the next start from running.
 # Usage (inside netns-run): instance_test.sh MARQUEL PAGE_FILE
+set -euo pipefail
 source "$(dirname "$0")/session.sh"
+session_start
 MARQUEL=$1 PAGE=$2
 
 start_marquel() {
@@ -20,10 +22,10 @@ start_marquel() {
 requests() { wc -l <"$WORK/requests.log"; }
 
 second_start() { # what the running window was in
-    local served status=0
+    local served
     served=$(requests)
-    timeout 10 "$MARQUEL" >"$WORK/second.log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || fail "second start ended with $status"
+    timeout 10 "$MARQUEL" >"$WORK/second.log" 2>&1 &
+    expect_exit_zero $! "from the second start"
     expect_shown_on_top "$WINDOW" "a second start ($1)"
     [ "$(windows_titled Marquel | wc -l)" -eq 1 ] || fail "more than one window"
     [ "$(tray_icon | wc -l)" -eq 1 ] || fail "more than one icon"
@@ -52,7 +54,5 @@ serve_page "$PAGE"
 test_crashed_run_does_not_block_a_start
 test_second_start_brings_the_window_back
 wmctrl -i -c "$WINDOW"
-status=0
-wait "$APP" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status after close"
+expect_exit_zero "$APP" "after close"
 echo "instance test passed"

@@ -7,7 +7,9 @@
 # --flag %u") is started the desktop's way and gets its own argument and the link. A feed set with
 # --source and served over https opens its items' links.
 # Usage (inside netns-run and with-test-ca): launch_test.sh MARQUEL PAGE_FILE FEED_FILE
+set -euo pipefail
 source "$(dirname "$0")/session.sh"
+session_start
 MARQUEL=$1 PAGE=$2 FEED=$3
 DESKTOP=$WORK/desktop
 LAUNCHES=$DESKTOP/launches
@@ -141,9 +143,7 @@ test_no_process_outlives_its_launch() {
     done
     [ -z "$(ps -o pid= --ppid "$APP")" ] || fail "marquel keeps child processes: $(ps --ppid "$APP")"
     wmctrl -i -c "$WINDOW"
-    local status=0
-    wait "$APP" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after close"
+    expect_exit_zero "$APP" "after close"
 }
 
 test_launcher_started_the_desktops_way() {
@@ -166,10 +166,10 @@ test_source_over_https_opens_the_items_link() {
         "$MARQUEL_TEST_CERTS/good.key" "$FEED" >"$WORK/tls.out" &
     SESSION_PIDS+=($!)
     wait_for 10 grep -q ready "$WORK/tls.out" || fail "https server did not start"
-    start_marquel --source "https://$(page_host)/feeds/top.xml"
+    start_marquel --source "https://$MARQUEL_PAGE_HOST/feeds/top.xml"
     click_bullet 2
     wait_for 10 has_launches 1 || fail "a click on the feed's row started nothing"
-    expect_launch 1 "https://$(page_host)/20231212/eco/b002.html"
+    expect_launch 1 "https://$MARQUEL_PAGE_HOST/20231212/eco/b002.html"
     test_no_process_outlives_its_launch
 }
 

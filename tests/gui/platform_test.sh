@@ -5,7 +5,9 @@
 # shows nothing on the X display. The compositor is weston's headless backend; the X display is
 # Xvfb standing in for XWayland.
 # Usage (inside netns-run): platform_test.sh MARQUEL PAGE_FILE
+set -euo pipefail
 source "$(dirname "$0")/session.sh"
+session_start
 MARQUEL=$1 PAGE=$2
 COMPOSITOR=wl-marquel
 
@@ -36,9 +38,7 @@ frame_origin() { # the window manager's frame around the client: "x y"
 
 end_marquel() { # process id
     kill -TERM "$1"
-    local status=0
-    wait "$1" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status at the session's end"
+    expect_exit_zero "$1" "at the session's end"
 }
 
 test_without_a_choice_runs_on_the_x_display() {

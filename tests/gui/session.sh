@@ -1,33 +1,10 @@
-# Sourced by the real-window tests: a private X session (Xvfb, a window manager, an XEmbed tray
-# host) and helpers to look at it. Run inside tests/support/netns-run, so that the page host
-# resolves to 127.0.0.1 and nothing leaves the machine.
+# shellcheck shell=bash
+# Sourced by the real-window tests: the private X session of scripts/lib/session.sh and helpers
+# to look at it. Defines functions only; a test calls session_start first. Run inside
+# tests/support/netns-run, so that the page host resolves to 127.0.0.1 and nothing leaves the
+# machine.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
-
-serve_page() { # page file, extra page_server options...
-    local page=$1
-    shift
-    cp "$page" "$WORK/page.html"
-    python3 "$(dirname "${BASH_SOURCE[0]}")/page_server.py" --page "$WORK/page.html" \
-        --log "$WORK/requests.log" "$@" &
-    SESSION_PIDS+=($!)
-    wait_for 10 bash -c "exec 9<>/dev/tcp/127.0.0.1/80" || fail "page server did not start"
-}
-
-# The compiled-in page's host, which the namespace's hosts file maps to 127.0.0.1.
-page_host() { awk '$1 == "127.0.0.1" && $2 != "localhost" {print $2; exit}' /etc/hosts; }
-
-# Visible windows titled exactly so (xdotool's own match ignores case).
-windows_titled() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id"
-    done
-    true
-}
-
-main_window() { windows_titled Marquel | head -n1; }
-has_main_window() { [ -n "$(main_window)" ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/session.sh"
 
 # The error boxes carry the application title, the program file's name.
 error_boxes() { windows_titled marquel; }
@@ -85,12 +62,6 @@ tray_icon() {
 }
 has_tray_icon() { [ -n "$(tray_icon)" ]; }
 has_no_tray_icon() { [ -z "$(tray_icon)" ]; }
-
-# Absolute position and size of a window's client area: "x y width height".
-client_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
-}
 
 screenshot() { import -window root "$1"; }
 

@@ -3,7 +3,9 @@
 # terminal without a display; an invalid Source in the settings file is a failed start with one
 # box; a --source feed fills the window, winning over that file.
 # Usage (inside netns-run): start_test.sh MARQUEL FEED_FILE
+set -euo pipefail
 source "$(dirname "$0")/session.sh"
+session_start
 MARQUEL=$1 FEED=$2
 
 # Runs marquel without a display: "exit-code stdout-lines stderr-lines".
@@ -39,23 +41,19 @@ test_invalid_settings_file_is_a_failed_start() {
     [ "$(error_boxes | wc -l)" -eq 1 ] || fail "more than one box"
     [ -z "$(main_window)" ] || fail "window shown although the start failed"
     xdotool windowactivate --sync "$(error_boxes | head -n1)" key Return
-    local status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after a failed start"
+    expect_exit_zero "$app" "after a failed start"
     [ ! -s "$WORK/requests.log" ] || fail "fetched although the start failed"
 }
 
 test_command_line_source_wins() {
-    XDG_CONFIG_HOME=$WORK/config "$MARQUEL" --source "http://$(page_host)/feeds/top.xml" \
+    XDG_CONFIG_HOME=$WORK/config "$MARQUEL" --source "http://$MARQUEL_PAGE_HOST/feeds/top.xml" \
         >"$WORK/app2.log" 2>&1 &
     local app=$!
     wait_for 15 has_main_window || fail "no window for the feed: $(cat "$WORK/app2.log")"
     has_error_box && fail "an error box beside the window"
     grep -qx "/feeds/top.xml" "$WORK/requests.log" || fail "the feed was not fetched"
     wmctrl -i -c "$(main_window)"
-    local status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after close"
+    expect_exit_zero "$app" "after close"
 }
 
 test_command_line_answers_in_the_terminal

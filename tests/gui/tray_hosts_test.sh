@@ -6,7 +6,9 @@
 # host whose watcher runs apart and stays. Under a StatusNotifier host, a click on the icon in the
 # host's bar (the host's activation) brings the window back.
 # Usage (inside netns-run): tray_hosts_test.sh MARQUEL PAGE_FILE
+set -euo pipefail
 source "$(dirname "$0")/session.sh"
+session_start
 MARQUEL=$1 PAGE=$2
 
 start_marquel() {
@@ -25,9 +27,7 @@ minimise() {
 
 close_marquel() {
     wmctrl -i -c "$WINDOW"
-    local status=0
-    wait "$APP" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after close"
+    expect_exit_zero "$APP" "after close"
 }
 
 stop() { # process id

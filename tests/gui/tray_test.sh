@@ -5,7 +5,9 @@
 # top; single clicks do nothing; the rows are refreshed while hidden; closing removes the icon;
 # without a tray host the start fails with one error box and exit code 0.
 # Usage (inside netns-run): tray_test.sh MARQUEL PAGE_FILE SCREENSHOT_DIR
+set -euo pipefail
 source "$(dirname "$0")/session.sh"
+session_start
 MARQUEL=$1 PAGE=$2 SHOTS=$3
 DELAY=3 # every answer of the page server comes this late: the first refresh is a slow one
 
@@ -94,9 +96,7 @@ test_refresh_while_hidden_shows_after_right_double_click() { # window
 test_close_removes_the_icon() { # window, app
     wmctrl -i -c "$1"
     wait_for 2 has_no_tray_icon || fail "icon still there after close"
-    local status=0
-    wait "$2" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after close"
+    expect_exit_zero "$2" "after close"
 }
 
 test_no_tray_host_fails_the_start() {
@@ -112,9 +112,7 @@ test_no_tray_host_fails_the_start() {
     read -r x y w h < <(client_geometry "$(error_boxes)")
     crop_screen "$x" "$y" "$w" "$h" "$SHOTS/screenshot-no-tray.png"
     xdotool windowactivate --sync "$(error_boxes)" key Return
-    local status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after a failed start"
+    expect_exit_zero "$app" "after a failed start"
     [ "$(wc -l <"$WORK/requests.log")" -eq "$served" ] || fail "the failed start fetched the page"
 }
 

@@ -4,7 +4,9 @@
 # exit code 0. At 120 dots per inch the layout scales and the bullets keep their own pixels. Without
 # a server: one error box, never a window, exit code 0.
 # Usage (inside netns-run): window_test.sh MARQUEL PAGE_FILE BULLET_JPEG [SCREENSHOT [DPI_SHOT]]
+set -euo pipefail
 source "$(dirname "$0")/session.sh"
+session_start
 MARQUEL=$1 PAGE=$2 BULLET=$3 SHOT=${4:-} DPI_SHOT=${5:-}
 
 frame_origin() { # the window manager's frame around the client: "x y"
@@ -42,9 +44,7 @@ test_window_after_first_refresh() {
     [ "$yellow" -gt 200 ] || fail "only $yellow yellow pixels: no titles drawn"
     [ -z "$SHOT" ] || screenshot "$SHOT"
     wmctrl -i -c "$window"
-    local status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after close"
+    expect_exit_zero "$app" "after close"
 }
 
 test_failed_start_shows_one_box_and_no_window() {
@@ -56,9 +56,7 @@ test_failed_start_shows_one_box_and_no_window() {
     [ "$boxes" -eq 1 ] || fail "$boxes error boxes"
     [ -z "$(main_window)" ] || fail "window shown although the start failed"
     xdotool windowactivate --sync "$(error_boxes | head -n1)" key Return
-    local status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after a failed start"
+    expect_exit_zero "$app" "after a failed start"
     [ -z "$(main_window)" ] || fail "window shown after the box"
 }
 
@@ -69,9 +67,7 @@ test_session_end_closes_the_program_cleanly() {
     local app=$!
     wait_for 15 has_main_window || fail "no window"
     kill -TERM "$app"
-    local status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after SIGTERM"
+    expect_exit_zero "$app" "after SIGTERM"
     [ -z "$(main_window)" ] || fail "window left behind"
 }
 

@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "LoopbackServer.h"
 #include "TNMHTTP.h"
+#include "TestApplication.h"
 
 #include <QTemporaryFile>
 #include <cstdlib>
@@ -15,6 +16,10 @@
 #include <sstream>
 
 namespace {
+
+// Event loops for the component's waits, for every test of this executable.
+const auto* const Application =
+    testing::AddGlobalTestEnvironment(new TestApplication(TestApplication::Kind::Core));
 
 using namespace std::chrono_literals;
 

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "LoopbackServer.h"
+#include "TestApplication.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -9,6 +10,10 @@
 #include <optional>
 
 namespace {
+
+// Event loops for the component's waits, for every test of this executable.
+const auto* const Application =
+    testing::AddGlobalTestEnvironment(new TestApplication(TestApplication::Kind::Core));
 
 using namespace std::chrono_literals;
 using Connection = LoopbackServer::Connection;

@@ -48,19 +48,34 @@ void SpinOnce() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void SpinFor(int milliseconds) {
-    SpinUntil([] { return false; }, milliseconds);
+void RunPostedWork() {
+    // Posted after the work, so run after it; a box that the work opens runs a nested loop,
+    // and the spin below sees the flag only once that loop has ended.
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+    SpinUntil([&ran] { return ran; });
 }
 
-int main(int argc, char** argv) {
+TestApplication::TestApplication(Kind kind) : kind_(kind) {}
+
+TestApplication::~TestApplication() = default;
+
+void TestApplication::SetUp() {
     // Tests that need a notification area run in a real X session that sets the platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    // The application title comes from the program file's name.
-    char name[] = "/usr/bin/marquel";
-    char* arguments[] = {name, nullptr};
-    int count = 1;
-    TApplication application(count, arguments);
-    return RUN_ALL_TESTS();
+    // Qt keeps the arguments for the application's lifetime. The application title comes from
+    // the program file's name.
+    static char name[] = "/usr/bin/marquel";
+    static char* arguments[] = {name, nullptr};
+    static int count = 1;
+    if (kind_ == Kind::Program)
+        program_ = std::make_unique<TApplication>(count, arguments);
+    else
+        core_ = std::make_unique<QCoreApplication>(count, arguments);
+}
+
+void TestApplication::TearDown() {
+    program_.reset();
+    core_.reset();
 }

@@ -1,12 +1,39 @@
 #pragma once
 
-// Support for in-process widget tests on Qt's offscreen platform: the test main makes the one
-// TApplication of the process, and ErrorBoxWatcher answers the error boxes it opens.
+// Support for in-process Qt tests: the application of the test process, the error boxes it opens,
+// and waits that run the event loop.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <vector>
+
+class TApplication;
+
+// The Qt application of a test process, made before its first test and ended after its last, on
+// Qt's offscreen platform unless the process runs in an X session that chose one. A test
+// executable that needs one registers it once, at namespace scope in its main test file:
+//   const auto* const Application = testing::AddGlobalTestEnvironment(new TestApplication(...));
+class TestApplication : public testing::Environment {
+public:
+    enum class Kind {
+        Core,    // a QCoreApplication: event loops, timers and sockets, no widgets
+        Program, // the program's TApplication, titled as the shipped binary "/usr/bin/marquel"
+    };
+    explicit TestApplication(Kind kind);
+    ~TestApplication() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    Kind kind_;
+    std::unique_ptr<QCoreApplication> core_;
+    std::unique_ptr<TApplication> program_;
+};
 
 struct ShownBox {
     QString title;
@@ -33,10 +60,11 @@ private:
     std::function<bool()> hold_;
 };
 
-// Runs the event loop for the given time.
-void SpinFor(int milliseconds);
 // Runs the event loop until the condition holds or the time is up; returns the condition.
 template <class Condition> bool SpinUntil(Condition condition, int milliseconds = 5000);
+// Runs the event loop until everything posted before the call has run: queued calls, zero-time
+// timers and the error boxes they open (which an ErrorBoxWatcher has answered by then).
+void RunPostedWork();
 
 void SpinOnce();
 bool TimeLeft(int milliseconds, long long startedAt);

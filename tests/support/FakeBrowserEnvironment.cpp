@@ -64,6 +64,11 @@ std::vector<fs::path> RecordFiles(const fs::path& folder) {
 
 } // namespace
 
+const FakeDesktop& RegisterFakeDesktop(std::optional<std::string> exec) {
+    return *static_cast<FakeDesktop*>(
+        testing::AddGlobalTestEnvironment(new FakeDesktop(std::move(exec))));
+}
+
 FakeBrowserEnvironment CreateFakeBrowserEnvironment(const std::optional<std::string>& exec) {
     char pattern[] = "/tmp/marquel-desktop-XXXXXX";
     const fs::path root = ::mkdtemp(pattern);

@@ -1,9 +1,9 @@
-// The desktop's http handler read through TRegistry, and the fake browser started on hostile links.
-// The private desktop is set up in main, before GIO first reads the environment.
+// The desktop's http handler read through TRegistry, and the fake browser started on hostile links
+// by the click's own OpenLink.
 
-#include "BrowserCommand.h"
 #include "DesktopHttpHandler.h"
 #include "FakeBrowserEnvironment.h"
+#include "OpenLink.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
 
@@ -13,9 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const FakeDesktop& PrivateDesktop = RegisterFakeDesktop("@ %u");
+
 const FakeBrowserEnvironment& Desktop() {
-    static const FakeBrowserEnvironment environment = CreateFakeBrowserEnvironment("@ %u");
-    return environment;
+    return PrivateDesktop.Folders();
 }
 
 std::string RegisteredCommand() {
@@ -23,11 +24,6 @@ std::string RegisteredCommand() {
     registry.RootKey = HKEY_LOCAL_MACHINE;
     registry.OpenKeyReadOnly(std::string(BrowserCommandKey));
     return registry.ReadString("");
-}
-
-bool OpenLink(const std::string& link) {
-    const auto commandLine = BuildBrowserCommand(RegisteredCommand(), link);
-    return commandLine && StartProcess(*commandLine);
 }
 
 TEST(DesktopRegistryTest, ShowsTheHandlerAsQuotedPathAndPlaceholder) {
@@ -92,11 +88,3 @@ TEST(BrowserStartTest, FailedStartIsSilent) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    const fs::path root = Desktop().Root;
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    fs::remove_all(root);
-    return result;
-}

@@ -5,6 +5,7 @@
 // arguments) and, if asked for, a desktop entry for it named as the default http handler.
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +22,24 @@ struct FakeBrowserEnvironment {
 // leaves the desktop without an http handler. Must run before GIO is first used, which reads
 // the environment once.
 FakeBrowserEnvironment CreateFakeBrowserEnvironment(const std::optional<std::string>& exec);
+
+// The private desktop of a test executable: made before its first test, so before GIO first reads
+// the environment, and removed after its last. Register it once, at namespace scope:
+//   const FakeDesktop& PrivateDesktop = RegisterFakeDesktop("@ %u");
+class FakeDesktop : public testing::Environment {
+public:
+    explicit FakeDesktop(std::optional<std::string> exec) : exec_(std::move(exec)) {}
+    void SetUp() override { folders_ = CreateFakeBrowserEnvironment(exec_); }
+    void TearDown() override { std::filesystem::remove_all(folders_.Root); }
+    // The desktop's folders, from the first test on.
+    const FakeBrowserEnvironment& Folders() const { return folders_; }
+
+private:
+    std::optional<std::string> exec_;
+    FakeBrowserEnvironment folders_;
+};
+
+const FakeDesktop& RegisterFakeDesktop(std::optional<std::string> exec);
 
 struct BrowserRecord {
     pid_t Pid = 0;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves one page on 127.0.0.1 over HTTP/1.0 for the real-window tests.
+"""Serves one page on 127.0.0.1 over HTTP/1.0 for the demo and the real-window tests.
 
 The page is read from a file at every request, so a test can change what the next refresh sees.
 Options: --delay seconds to wait before answering (a slow first refresh); --delay-file a file that,

@@ -1,0 +1,52 @@
+#include "RefreshRows.h"
+
+#include "Exception.h"
+#include "FeedReader.h"
+#include "KanjiConversion.h"
+
+namespace {
+
+bool Failed(int statusCode) {
+    return statusCode >= FirstFailureStatus;
+}
+
+HeadlineRows MarkerCutRows(std::string page) {
+    return ExtractHeadlines(EucToSjis(std::move(page)));
+}
+
+// The rows a reading of an answer gives: a feed's, or the marker cut of a page without one.
+HeadlineRows RowsOf(const SourceReading& reading, std::string answer) {
+    if (reading.What == SourceReading::Kind::Failure)
+        throw Exception(reading.Message);
+    return reading.What == SourceReading::Kind::Feed ? reading.Rows
+                                                     : MarkerCutRows(std::move(answer));
+}
+
+} // namespace
+
+std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body) {
+    if (Failed(statusCode))
+        return std::nullopt;
+    return MarkerCutRows(std::move(body));
+}
+
+SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source) {
+    if (Failed(statusCode))
+        return {};
+    SourceReading reading = ReadSource(body, source);
+    if (reading.What == SourceReading::Kind::PageNamingFeed)
+        return {std::nullopt, std::move(reading.FeedUrl)};
+    return {RowsOf(reading, std::move(body)), {}};
+}
+
+std::optional<HeadlineRows> NamedFeedRowsToPublish(int statusCode, std::string body,
+                                                   const std::string& feedUrl,
+                                                   const std::string& source) {
+    if (Failed(statusCode))
+        return std::nullopt;
+    const SourceReading feed = ReadSource(body, feedUrl);
+    if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)
+        throw Exception(feedUrl + ", which " + source +
+                        " names as its feed, is no RSS or Atom feed");
+    return RowsOf(feed, std::move(body));
+}

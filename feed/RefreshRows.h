@@ -1,0 +1,35 @@
+#pragma once
+
+// What a refresh makes of the answers it fetched: the rows to publish, or none. Rules over an
+// answer's status and body only, no network and no form, so that tests can call them directly.
+
+#include "HeadlineParser.h"
+
+#include <optional>
+#include <string>
+
+// Answers of this status and above keep the rows as they are: their bodies are error pages, and
+// the component's failure handler has put the connection message into the first row instead.
+inline constexpr int FirstFailureStatus = 400;
+
+// The rows of the compiled-in page's answer: the marker cut of the body, converted from EUC-JP
+// in place; none for a failure status. Never raises.
+std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body);
+
+// What the answer of the source the user set gives.
+struct SourceAnswerRows {
+    std::optional<HeadlineRows> Rows; // to publish; none keeps the rows as they are
+    std::string FeedUrl;              // a page naming its feed: fetch this next, and no Rows
+};
+
+// The answer of `source`: a feed's rows, the marker cut of a page without a feed, the address of
+// the feed a page names, or no rows for a failure status. Raises Exception with the reader's
+// message for an answer that cannot be read (a feed that is not well-formed, XML of another kind).
+SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source);
+
+// The answer of the feed that the page at `source` named as `feedUrl`: its rows, or none for a
+// failure status. Raises Exception when it cannot be read or is no feed; a named feed is not
+// followed further.
+std::optional<HeadlineRows> NamedFeedRowsToPublish(int statusCode, std::string body,
+                                                   const std::string& feedUrl,
+                                                   const std::string& source);

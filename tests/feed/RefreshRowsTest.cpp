@@ -1,0 +1,134 @@
+// What a refresh publishes from its answers, without a network or a form: the status rule, the
+// compiled-in page's marker cut and the reading of a source the user set.
+
+#include "RefreshRows.h"
+
+#include "Exception.h"
+#include "FeedTestSupport.h"
+#include "KanjiConversion.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+const std::string Source = "http://news.example.jp/top";
+
+const std::string Feed =
+    ToShiftJis("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><rss><channel>"
+               "<item><title>株価が反発</title><link>/a/1</link></item></channel></rss>");
+
+const std::string PageNamingFeed =
+    "<html><head><link rel=alternate type=application/rss+xml href=feed.xml></head></html>";
+
+std::string FirstTitle(const std::optional<HeadlineRows>& rows) {
+    return rows ? rows->front().Title : "(none)";
+}
+
+std::vector<std::string> Captions(const HeadlineRows& rows) {
+    std::vector<std::string> captions;
+    for (const HeadlineRow& row : rows)
+        captions.insert(captions.end(), {row.Title, row.Link});
+    return captions;
+}
+
+struct PageCase {
+    const char* name;
+    int status;
+    std::string body;
+    std::string firstTitle; // "(none)": nothing is published
+};
+
+TEST(PageRowsToPublish, AnswersBelow400ArePublishedAndTheOthersKeepTheRows) {
+    const std::string sampleFirst = ToShiftJis("衆院予算委で補正予算案を可決");
+    const PageCase cases[] = {
+        {"the sample page", 200, ReadSamplePage(), sampleFirst},
+        {"the last status that publishes", 399, ReadSamplePage(), sampleFirst},
+        {"a page without the block empties the rows", 200, "<html>no headlines</html>", ""},
+        {"an empty body empties the rows", 200, "", ""},
+        {"the first failure status", 400, ReadSamplePage(), "(none)"},
+        {"not found", 404, ReadSamplePage(), "(none)"},
+        {"server error", 503, "<html>busy</html>", "(none)"},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<HeadlineRows> rows = PageRowsToPublish(c.status, c.body);
+        EXPECT_EQ(FirstTitle(rows), c.firstTitle);
+        if (rows) {
+            EXPECT_EQ(Captions(*rows), Captions(ExtractHeadlines(EucToSjis(c.body))));
+        }
+    }
+}
+
+struct SourceCase {
+    const char* name;
+    int status;
+    std::string body;
+    std::string firstTitle; // "(none)": no rows
+    std::string feedUrl;
+};
+
+TEST(SourceRowsToPublish, FeedsPagesAndFailureStatuses) {
+    const SourceCase cases[] = {
+        {"a feed", 200, Feed, ToShiftJis("株価が反発"), ""},
+        {"a page naming its feed", 200, PageNamingFeed, "(none)",
+         "http://news.example.jp/feed.xml"},
+        {"a page without a feed", 200, ReadSamplePage(), ToShiftJis("衆院予算委で補正予算案を可決"),
+         ""},
+        {"a feed with a failure status", 404, Feed, "(none)", ""},
+        {"an error page naming a feed is not followed", 500, PageNamingFeed, "(none)", ""},
+    };
+    for (const SourceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceAnswerRows answer = SourceRowsToPublish(c.status, c.body, Source);
+        EXPECT_EQ(FirstTitle(answer.Rows), c.firstTitle);
+        EXPECT_EQ(answer.FeedUrl, c.feedUrl);
+    }
+}
+
+std::string RaisedMessage(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Exception& error) {
+        return error.Message;
+    }
+    return "(nothing raised)";
+}
+
+TEST(SourceRowsToPublish, AnswerThatCannotBeReadRaisesTheReadersMessage) {
+    const struct {
+        const char* body;
+        const char* messageStart;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<rss>\n<channel></item>",
+         "The feed is not well-formed XML (line 3, "},
+        {"<?xml version=\"1.0\"?><svg/>", "The answer is XML of another kind"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string message =
+            RaisedMessage([&] { SourceRowsToPublish(200, c.body, Source); });
+        EXPECT_EQ(message.rfind(c.messageStart, 0), 0u) << message;
+    }
+}
+
+TEST(NamedFeedRowsToPublish, OnlyAFeedGivesRows) {
+    const std::string feedUrl = "http://news.example.jp/feed.xml";
+    EXPECT_EQ(FirstTitle(NamedFeedRowsToPublish(200, Feed, feedUrl, Source)),
+              ToShiftJis("株価が反発"));
+    EXPECT_EQ(FirstTitle(NamedFeedRowsToPublish(404, Feed, feedUrl, Source)), "(none)");
+    const std::string notAFeed =
+        feedUrl + ", which " + Source + " names as its feed, is no RSS or Atom feed";
+    EXPECT_EQ(RaisedMessage([&] { NamedFeedRowsToPublish(200, PageNamingFeed, feedUrl, Source); }),
+              notAFeed);
+    EXPECT_EQ(
+        RaisedMessage([&] { NamedFeedRowsToPublish(200, ReadSamplePage(), feedUrl, Source); }),
+        notAFeed);
+    EXPECT_EQ(RaisedMessage([&] {
+                  NamedFeedRowsToPublish(200, "<?xml version=\"1.0\"?><rss>", feedUrl, Source);
+              }).rfind("The feed is not well-formed XML", 0),
+              0u);
+}
+
+} // namespace
