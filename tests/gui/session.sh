@@ -79,12 +79,20 @@ sni_host_registered() {
         string:org.kde.StatusNotifierWatcher string:IsStatusNotifierHostRegistered | grep -q true
 }
 
-# A StatusNotifier host in a bar along the bottom of the screen; -w: it runs its own watcher.
+# A StatusNotifier host in a bar along the bottom of the screen; -w: it runs its own watcher. On
+# a loaded machine the host now and then never registers with the watcher (seen once in a whole
+# suite run; alone it always does): such a start is ended and tried again.
 start_sni_host() { # options; leaves its process id in SNI_HOST_PID
-    NO_AT_BRIDGE=1 gtk-sni-tray-standalone --bottom "$@" >/dev/null 2>&1 &
-    SNI_HOST_PID=$!
-    SESSION_PIDS+=($SNI_HOST_PID)
-    wait_for 30 sni_host_registered || fail "StatusNotifier host did not start"
+    local attempt
+    for attempt in 1 2 3; do
+        NO_AT_BRIDGE=1 gtk-sni-tray-standalone --bottom "$@" >>"$WORK/sni-host.log" 2>&1 &
+        SNI_HOST_PID=$!
+        SESSION_PIDS+=($SNI_HOST_PID)
+        wait_for 15 sni_host_registered && return 0
+        kill "$SNI_HOST_PID"
+        wait "$SNI_HOST_PID" 2>/dev/null || true
+    done
+    fail "StatusNotifier host did not start: $(tail -n 5 "$WORK/sni-host.log")"
 }
 
 start_sni_watcher() { # leaves its process id in SNI_WATCHER_PID
