@@ -1,7 +1,8 @@
 # The Debian package: `cpack --preset package`, or `cpack -G DEB` in a build directory.
 # dpkg-shlibdeps works out the libraries the binary links (Qt's X11 platform plugin, which Qt loads
-# at run time, comes with libqt6gui6 on Debian 12); the Japanese font the window draws with is
-# named here, as nothing links it.
+# at run time, comes with libqt6gui6 on Debian 12); the Japanese font the window draws with, and
+# the trusted certificates every https fetch is verified against, are named here, as nothing
+# links them (libcurl only recommends the certificates).
 set(CPACK_PACKAGE_NAME marquel)
 set(CPACK_PACKAGE_VENDOR "The Marquel developers")
 set(CPACK_PACKAGE_CONTACT "The Marquel developers <marquel@example.co.jp>")
@@ -17,6 +18,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, ca-certificates")
 
 include(CPack)

@@ -63,7 +63,7 @@ changelog_version=$(zcat "$work/usr/share/doc/marquel/changelog.gz" | dpkg-parse
 grep -q "<release version=\"$version\"" "$work/usr/share/metainfo/jp.example.Marquel.metainfo.xml" ||
     fail "AppStream metadata has no release $version"
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in fonts-ipafont-gothic libqt6widgets6; do
+for needed in fonts-ipafont-gothic ca-certificates libqt6widgets6; do
     [[ "$depends" == *"$needed"* ]] || fail "package does not depend on $needed: $depends"
 done
 echo "install test passed"
