@@ -4,15 +4,17 @@
 
 namespace {
 
-void InitialiseCurlOnce() {
+// libcurl's global state is set up by the first transfer of the program, on the GUI thread.
+CURLM* NewMultiHandle() {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)initialised;
+    return curl_multi_init();
 }
 
 } // namespace
 
 CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer)
-    : Answer(answer), Multi((InitialiseCurlOnce(), curl_multi_init())), Easy(curl_easy_init()) {
+    : Answer(answer), Multi(NewMultiHandle()), Easy(curl_easy_init()) {
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&Timer, &QTimer::timeout, [this] { Act(CURL_SOCKET_TIMEOUT, 0); });
