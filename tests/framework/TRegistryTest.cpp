@@ -1,8 +1,8 @@
 #include "TRegistry.h"
 
 #include "Exception.h"
-#include "MemoryRegistryStore.h"
 #include "Iconv.h"
+#include "MemoryRegistryStore.h"
 
 #include <gtest/gtest.h>
 
