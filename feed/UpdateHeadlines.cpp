@@ -2,11 +2,9 @@
 // rows into the form's labels, which are the only store of the rows.
 
 #include "FeedConfig.h"
+#include "HttpWait.h"
 #include "RefreshRows.h"
 #include "Unit1.h"
-
-#include <algorithm>
-#include <chrono>
 
 std::string HeadlineSource;
 
@@ -26,36 +24,15 @@ void Publish(HeadlineRows rows) {
         links[row]->SetCaption(std::move(rows[row].Link));
 }
 
-// The component's time-out for one Get, cut to what is left of the refresh's own bound so that
-// a page and the feed it names share one deadline; put back afterwards.
-class RemainingTimeOut {
-public:
-    RemainingTimeOut(TNMHTTP& http, std::chrono::steady_clock::time_point started)
-        : Http(http), Whole(http.TimeOut) {
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - started);
-        // At least a moment, so that the component itself reports the time-out in its words.
-        Http.TimeOut = std::max(Whole - spent, std::chrono::milliseconds(1));
-    }
-    ~RemainingTimeOut() { Http.TimeOut = Whole; }
-    RemainingTimeOut(const RemainingTimeOut&) = delete;
-    RemainingTimeOut& operator=(const RemainingTimeOut&) = delete;
-
-private:
-    TNMHTTP& Http;
-    std::chrono::milliseconds Whole;
-};
-
 // The rows of the source the user set, fetching the feed that a page names in the same refresh.
 // The component's own buffer goes to the reading: no one reads it after this.
 std::optional<HeadlineRows> SourceRows(TNMHTTP& http, const std::string& source) {
-    const auto started = std::chrono::steady_clock::now();
-    http.Get(source);
+    const HttpDeadline deadline(http.TimeOut); // one bound for the page and the feed it names
+    http.Get(source, deadline);
     SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), source);
     if (answer.FeedUrl.empty())
         return std::move(answer.Rows);
-    const RemainingTimeOut sharedDeadline(http, started);
-    http.Get(answer.FeedUrl);
+    http.Get(answer.FeedUrl, deadline);
     return NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), answer.FeedUrl, source);
 }
 

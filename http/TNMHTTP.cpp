@@ -34,10 +34,13 @@ private:
 TNMHTTP::TNMHTTP(QObject* owner) : QObject(owner) {}
 
 void TNMHTTP::Get(const std::string& url) {
+    Get(url, HttpDeadline(TimeOut));
+}
+
+void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline) {
     if (Running)
         throw ESockError("Already connected");
     const RunningFlag running(Running);
-    const HttpDeadline deadline(TimeOut);
     if (Port < 0 || Port > 65535)
         throw ESockError("Invalid port " + std::to_string(Port));
     FetchTarget first = CheckFetchTarget(url, Port);

@@ -44,6 +44,9 @@ public:
     // one alone); EAbort("") when the program ends the event loops meanwhile. The connection is
     // closed before Get returns or raises.
     void Get(const std::string& url);
+    // The same under a deadline that the caller shares between the Gets of one task (a page and
+    // the feed it names), in place of a TimeOut of its own.
+    void Get(const std::string& url, const HttpDeadline& deadline);
     // True while a Get waits for the network.
     bool Busy() const { return Running; }
 

@@ -589,23 +589,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
     StartServer(Page(200, Feed));
     CreateForm();
-    Form1->NMHTTP1->TimeOut = std::chrono::milliseconds(2000);
-    server->SetScript(ByPath({{"/news",
-                               [](LoopbackServer::Connection& connection) {
-                                   connection.Idle(std::chrono::milliseconds(500));
-                                   Page(200, "<link rel=alternate type=application/rss+xml "
-                                             "href=/feed>")(connection);
-                               }},
-                              {"/feed", Silence()}}));
+    Form1->NMHTTP1->TimeOut = std::chrono::milliseconds(1000);
+    // Each answer alone comes well inside the bound; the two together do not.
+    const auto afterAWhile = [](Script answer) {
+        return [answer](LoopbackServer::Connection& connection) {
+            connection.Idle(std::chrono::milliseconds(700));
+            answer(connection);
+        };
+    };
+    server->SetScript(ByPath(
+        {{"/news",
+          afterAWhile(Page(200, "<link rel=alternate type=application/rss+xml href=/feed>"))},
+         {"/feed", afterAWhile(Page(200, Feed))}}));
     TApplication::Instance().Guarded([] { UpdateHeadlines(); });
     ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
-    // The feed's fetch had what was left of the two seconds, not two seconds of its own.
-    const QString text = boxes.Boxes()[0].text;
-    ASSERT_TRUE(text.startsWith(QStringLiteral("Timed out after "))) << text.toStdString();
-    const int bound = text.mid(16).section(u' ', 0, 0).toInt();
-    EXPECT_GT(bound, 0);
-    EXPECT_LE(bound, 1500);
-    EXPECT_EQ(Form1->NMHTTP1->TimeOut, std::chrono::milliseconds(2000));
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Timed out after 1 s."));
+    EXPECT_EQ(Form1->NMHTTP1->TimeOut, std::chrono::milliseconds(1000));
     EXPECT_EQ(CurrentCaptions(), FeedCaptions());
 }
 
