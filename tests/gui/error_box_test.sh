@@ -27,10 +27,8 @@ test_page_cut_short_at_start_is_a_failed_start() {
     echo "$CUT_AFTER" >"$WORK/short"
     "$MARQUEL" >"$WORK/app0.log" 2>&1 &
     local app=$!
-    wait_for 15 has_error_box || fail "no error box for a page cut short at start"
-    [ "$(error_boxes | wc -l)" -eq 1 ] || fail "more than one box"
-    [ -z "$(main_window)" ] || fail "window shown although the page was cut short"
-    xdotool windowactivate --sync "$(error_boxes)" key Return
+    expect_failed_start_box
+    answer_error_box
     expect_exit_zero "$app" "after a failed start"
     rm "$WORK/short"
 }
@@ -48,7 +46,7 @@ test_page_cut_short_on_a_tick_keeps_the_rows_under_a_box_above_the_window() {
     expect_one_box_above_main_window
     centred_on "$(error_boxes)" "$window" ||
         fail "box at $(client_geometry "$(error_boxes)") not on the window at $(client_geometry "$window")"
-    xdotool windowactivate --sync "$(error_boxes)" key Return
+    answer_error_box
     wait_for 5 no_error_box || fail "box stayed after Return"
     [ "$(main_window)" = "$window" ] || fail "window gone after the box"
     sleep 0.5 # repainted where the box was

@@ -9,13 +9,8 @@ source "$(dirname "$0")/session.sh"
 session_start
 MARQUEL=$1 PAGE=$2
 
-start_marquel() {
-    "$MARQUEL" >"$WORK/app.log" 2>&1 &
-    APP=$!
-    SESSION_PIDS+=("$APP")
-    wait_for 15 has_main_window || fail "no window"
-    WINDOW=$(main_window)
-    wait_for 5 sh -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
+start_marquel_with_icon() {
+    start_marquel
     wait_for 5 has_tray_icon || fail "no icon"
 }
 
@@ -33,19 +28,18 @@ second_start() { # what the running window was in
 }
 
 test_crashed_run_does_not_block_a_start() {
-    start_marquel
+    start_marquel_with_icon
     kill -KILL "$APP"
     wait "$APP" 2>/dev/null || true
     ls "$XDG_RUNTIME_DIR"/marquel.socket "$XDG_RUNTIME_DIR"/marquel.lock >/dev/null ||
         fail "the crashed run left no socket and lock to test with"
     wait_for 5 sh -c '[ -z "$(windows_titled Marquel)" ]' || fail "crashed window still there"
-    start_marquel
+    start_marquel_with_icon
 }
 
 test_second_start_brings_the_window_back() {
     second_start "shown"
-    xdotool windowminimize "$WINDOW"
-    wait_for 5 is_hidden "$WINDOW" || fail "minimising left the window or its taskbar entry"
+    minimise
     second_start "hidden in the notification area"
 }
 

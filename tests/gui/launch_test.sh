@@ -30,7 +30,7 @@ EOF
         >"$DESKTOP/config/mimeapps.list"
 }
 
-start_marquel() { # marquel's arguments
+start_marquel_on_fake_desktop() { # marquel's arguments
     env -u XDG_CURRENT_DESKTOP HOME="$DESKTOP/home" XDG_CONFIG_HOME="$DESKTOP/config" \
         XDG_CONFIG_DIRS="$DESKTOP/etc" XDG_DATA_HOME="$DESKTOP/data" \
         XDG_DATA_DIRS="$DESKTOP/share" "$MARQUEL" "$@" >"$WORK/app.log" 2>&1 &
@@ -149,7 +149,7 @@ test_no_process_outlives_its_launch() {
 test_launcher_started_the_desktops_way() {
     install_fake_browser "env MARQUEL_A=1 @ --flag %u"
     rm -f "$LAUNCHES"
-    start_marquel
+    start_marquel_on_fake_desktop
     local row2
     row2=$(page_link "$WORK/page.html" 2)
     click_bullet 2
@@ -166,7 +166,7 @@ test_source_over_https_opens_the_items_link() {
         "$MARQUEL_TEST_CERTS/good.key" "$FEED" >"$WORK/tls.out" &
     SESSION_PIDS+=($!)
     wait_for 10 grep -q ready "$WORK/tls.out" || fail "https server did not start"
-    start_marquel --source "https://$MARQUEL_PAGE_HOST/feeds/top.xml"
+    start_marquel_on_fake_desktop --source "https://$MARQUEL_PAGE_HOST/feeds/top.xml"
     click_bullet 2
     wait_for 10 has_launches 1 || fail "a click on the feed's row started nothing"
     expect_launch 1 "https://$MARQUEL_PAGE_HOST/20231212/eco/b002.html"
@@ -176,7 +176,7 @@ test_source_over_https_opens_the_items_link() {
 install_fake_browser "@ %u"
 start_x yes
 serve_page "$PAGE" --delay-file "$WORK/delay" --answered "$WORK/answered.log"
-start_marquel
+start_marquel_on_fake_desktop
 test_bullet_clicks_open_their_rows
 test_click_during_a_hanging_refresh
 test_double_click_opens_the_row_once

@@ -48,7 +48,7 @@ test_without_a_choice_runs_on_the_x_display() {
     wait_for 15 has_main_window || fail "no window on the X display"
     local window
     window=$(main_window)
-    wait_for 5 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
+    wait_for 5 has_frame "$window" || fail "no frame"
     window_state "$window" | grep -q _NET_WM_STATE_ABOVE || fail "window is not always on top"
     [ "$(frame_origin "$window")" = "361 111" ] || fail "frame at $(frame_origin "$window")"
     end_marquel "$app"

@@ -18,6 +18,16 @@ stacking_position() { # window
         awk -v id="$(printf '0x%x' "$1")" '$1 == id {print NR}'
 }
 
+# A start that failed: one error box and no window.
+expect_failed_start_box() {
+    wait_for 15 has_error_box || fail "no error box"
+    [ "$(error_boxes | wc -l)" -eq 1 ] || fail "$(error_boxes | wc -l) error boxes"
+    [ -z "$(main_window)" ] || fail "window shown although the start failed"
+}
+
+# Answers the one error box with Return.
+answer_error_box() { xdotool windowactivate --sync "$(error_boxes | head -n1)" key Return; }
+
 # One error box is open, stacked above the main window: none hides behind the always-on-top
 # window. Fails the test with what it found otherwise.
 expect_one_box_above_main_window() {
@@ -36,10 +46,30 @@ expect_one_box_above_main_window() {
 
 client_list() { xprop -root _NET_CLIENT_LIST; }
 
+# The window manager has framed the window.
+has_frame() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
+
+# Starts the program with these arguments in the background and waits for its framed window: APP
+# is its process id, WINDOW its window.
+start_marquel() {
+    "$MARQUEL" "$@" >"$WORK/app.log" 2>&1 &
+    APP=$!
+    SESSION_PIDS+=("$APP")
+    wait_for 15 has_main_window || fail "no window"
+    WINDOW=$(main_window)
+    wait_for 5 has_frame "$WINDOW" || fail "no frame"
+}
+
 hex() { printf '0x%x' "$1"; }
 in_client_list() { client_list | grep -q "$(hex "$1")"; }
 # Unmapped and out of the client list: no window, no taskbar entry.
 is_hidden() { xwininfo -id "$1" | grep -q IsUnMapped && ! in_client_list "$1"; }
+
+# The window manager's iconify: the window and its taskbar entry go.
+minimise() {
+    xdotool windowminimize "$WINDOW"
+    wait_for 5 is_hidden "$WINDOW" || fail "minimising left the window or its taskbar entry"
+}
 
 # Back in the client list, mapped, always on top and the topmost window, within a few seconds.
 expect_shown_on_top() { # window, what brought it back

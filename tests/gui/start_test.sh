@@ -37,10 +37,8 @@ test_invalid_settings_file_is_a_failed_start() {
     printf '[General]\nSource=gopher://x.jp/\n' >"$WORK/config/marquel/marquel.conf"
     XDG_CONFIG_HOME=$WORK/config "$MARQUEL" >"$WORK/app1.log" 2>&1 &
     local app=$!
-    wait_for 15 has_error_box || fail "no error box"
-    [ "$(error_boxes | wc -l)" -eq 1 ] || fail "more than one box"
-    [ -z "$(main_window)" ] || fail "window shown although the start failed"
-    xdotool windowactivate --sync "$(error_boxes | head -n1)" key Return
+    expect_failed_start_box
+    answer_error_box
     expect_exit_zero "$app" "after a failed start"
     [ ! -s "$WORK/requests.log" ] || fail "fetched although the start failed"
 }

@@ -11,20 +11,6 @@ source "$(dirname "$0")/session.sh"
 session_start
 MARQUEL=$1 PAGE=$2
 
-start_marquel() {
-    "$MARQUEL" >"$WORK/app.log" 2>&1 &
-    APP=$!
-    SESSION_PIDS+=("$APP")
-    wait_for 15 has_main_window || fail "no window"
-    WINDOW=$(main_window)
-    wait_for 5 sh -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
-}
-
-minimise() {
-    xdotool windowminimize "$WINDOW"
-    wait_for 5 is_hidden "$WINDOW" || fail "minimising left the window or its taskbar entry"
-}
-
 close_marquel() {
     wmctrl -i -c "$WINDOW"
     expect_exit_zero "$APP" "after close"

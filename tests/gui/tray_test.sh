@@ -106,12 +106,10 @@ test_no_tray_host_fails_the_start() {
     served=$(wc -l <"$WORK/requests.log")
     "$MARQUEL" >"$WORK/app2.log" 2>&1 &
     local app=$!
-    wait_for 15 has_error_box || fail "no error box without a tray host"
-    [ "$(error_boxes | wc -l)" -eq 1 ] || fail "more than one error box"
-    [ -z "$(main_window)" ] || fail "window shown although the start failed"
+    expect_failed_start_box
     read -r x y w h < <(client_geometry "$(error_boxes)")
     crop_screen "$x" "$y" "$w" "$h" "$SHOTS/screenshot-no-tray.png"
-    xdotool windowactivate --sync "$(error_boxes)" key Return
+    answer_error_box
     expect_exit_zero "$app" "after a failed start"
     [ "$(wc -l <"$WORK/requests.log")" -eq "$served" ] || fail "the failed start fetched the page"
 }
@@ -123,7 +121,7 @@ APP=$!
 test_icon_before_the_window
 wait_for 15 has_main_window || fail "no window after the first refresh"
 WINDOW=$(main_window)
-wait_for 5 sh -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
+wait_for 5 has_frame "$WINDOW" || fail "no frame"
 test_single_clicks_do_nothing "$WINDOW"
 test_minimise_box_and_restore_by_left_double_click "$WINDOW"
 test_refresh_while_hidden_shows_after_right_double_click "$WINDOW"

@@ -33,7 +33,7 @@ test_window_after_first_refresh() {
     wait_for 15 has_main_window || fail "no window after the first refresh"
     local window
     window=$(main_window)
-    wait_for 5 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame"
+    wait_for 5 has_frame "$window" || fail "no frame"
     window_state "$window" | grep -q _NET_WM_STATE_ABOVE || fail "window is not always on top"
     read -r _ _ w h < <(client_geometry "$window")
     [ "$w x $h" = "229 x 206" ] || fail "client area is $w x $h"
@@ -50,12 +50,8 @@ test_window_after_first_refresh() {
 test_failed_start_shows_one_box_and_no_window() {
     "$MARQUEL" >"$WORK/app2.log" 2>&1 &
     local app=$!
-    wait_for 15 has_error_box || fail "no error box"
-    local boxes
-    boxes=$(error_boxes | wc -l)
-    [ "$boxes" -eq 1 ] || fail "$boxes error boxes"
-    [ -z "$(main_window)" ] || fail "window shown although the start failed"
-    xdotool windowactivate --sync "$(error_boxes | head -n1)" key Return
+    expect_failed_start_box
+    answer_error_box
     expect_exit_zero "$app" "after a failed start"
     [ -z "$(main_window)" ] || fail "window shown after the box"
 }
