@@ -1,16 +1,13 @@
 #include "FeedText.h"
 
 #include "ByteRules.h"
+#include "Cp932Conversion.h"
 
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringDecoder>
-#include <cerrno>
-#include <iconv.h>
 
 namespace {
-
-constexpr std::string_view MissingCharacter = "\x81\xAC"; // "〓" in code page 932
 
 // Encoding names from the start of the answer: a byte-order mark, the pattern of UTF-16 "<?"
 // without one, or the encoding of the XML declaration.
@@ -34,48 +31,6 @@ QByteArray ConverterName(const QByteArray& name) {
         return EqualIgnoringAsciiCase(given, known);
     });
     return shiftJis ? QByteArray("windows-31j") : name;
-}
-
-class Cp932Encoder {
-public:
-    Cp932Encoder() : cd_(iconv_open("CP932", "UTF-8")) {}
-    ~Cp932Encoder() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1))
-            iconv_close(cd_);
-    }
-    Cp932Encoder(const Cp932Encoder&) = delete;
-    Cp932Encoder& operator=(const Cp932Encoder&) = delete;
-
-    std::string Encode(const QByteArray& utf8);
-
-private:
-    iconv_t cd_;
-};
-
-std::size_t Utf8SequenceLength(unsigned char lead) {
-    return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
-std::string Cp932Encoder::Encode(const QByteArray& utf8) {
-    std::string out;
-    char* in = const_cast<char*>(utf8.constData());
-    std::size_t inLeft = static_cast<std::size_t>(utf8.size());
-    while (inLeft > 0 && cd_ != reinterpret_cast<iconv_t>(-1)) {
-        char buffer[1024];
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t result = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // The text is valid UTF-8 (it came from a QString), so this is one whole character.
-            const std::size_t skipped =
-                std::min(inLeft, Utf8SequenceLength(static_cast<unsigned char>(*in)));
-            out += MissingCharacter;
-            in += skipped;
-            inLeft -= skipped;
-        }
-    }
-    return out;
 }
 
 bool IsXmlSpace(QChar c) {
@@ -125,8 +80,8 @@ QString FoldWhiteSpace(const QString& text) {
 }
 
 std::string ToCp932(const QString& text) {
-    Cp932Encoder encoder;
-    return encoder.Encode(text.toUtf8());
+    const QByteArray utf8 = text.toUtf8();
+    return Utf8ToCp932({utf8.constData(), static_cast<std::size_t>(utf8.size())});
 }
 
 std::string TitleCaption(const QString& title) {
