@@ -98,16 +98,11 @@ BENCHMARK(BM_Fetch200KBPageWithCurl)->Unit(benchmark::kMillisecond)->UseManualTi
 
 // An https server on 443 of the bench's private namespace, or none outside it.
 std::unique_ptr<ChildServer> HttpsServer(QTemporaryFile& page) {
-    const char* certs = std::getenv("MARQUEL_TEST_CERTS");
-    if (!certs || !page.open())
+    if (!page.open())
         return nullptr;
     page.write(PageBody.data(), static_cast<qint64>(PageBody.size()));
     page.flush();
-    const std::string dir(certs);
-    auto server = std::make_unique<ChildServer>(
-        "tls_server.py", std::vector<std::string>{dir + "/good.pem", dir + "/good.key",
-                                                  page.fileName().toStdString()});
-    return server->ReadyLine() == "ready" ? std::move(server) : nullptr;
+    return StartHttpsServer("good", page.fileName().toStdString());
 }
 
 template <void (*Fetch)(benchmark::State&, const std::string&)>

@@ -234,11 +234,8 @@ TEST_F(FormTest, RedirectsAreFollowedToTheNewPage) {
 
 // The test authority is the only trusted one here (tests/support/with-test-ca).
 std::unique_ptr<ChildServer> HttpsServer(const std::string& certificate) {
-    const std::string certs = std::getenv("MARQUEL_TEST_CERTS");
-    auto server = std::make_unique<ChildServer>(
-        "tls_server.py", std::vector<std::string>{certs + "/" + certificate + ".pem",
-                                                  certs + "/" + certificate + ".key", SAMPLE_PAGE});
-    EXPECT_EQ(server->ReadyLine(), "ready");
+    std::unique_ptr<ChildServer> server = StartHttpsServer(certificate, SAMPLE_PAGE);
+    EXPECT_TRUE(server) << "no https server";
     return server;
 }
 

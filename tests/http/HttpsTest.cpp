@@ -26,10 +26,6 @@ using namespace std::chrono_literals;
 const std::string Host = MARQUEL_TEST_PAGE_HOST;
 const std::string Page = "<html><!---midashi-->secure headlines<!---/midashi--></html>";
 
-std::string Cert(const std::string& name, const char* extension) {
-    return std::string(std::getenv("MARQUEL_TEST_CERTS")) + "/" + name + extension;
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path);
     std::stringstream text;
@@ -51,10 +47,9 @@ protected:
 
     // An https server on 443 that shows the certificate `name`.
     std::unique_ptr<ChildServer> TlsServer(const std::string& name) {
-        auto server = std::make_unique<ChildServer>(
-            "tls_server.py", std::vector<std::string>{Cert(name, ".pem"), Cert(name, ".key"),
-                                                      PageFile.fileName().toStdString()});
-        EXPECT_EQ(server->ReadyLine(), "ready");
+        std::unique_ptr<ChildServer> server =
+            StartHttpsServer(name, PageFile.fileName().toStdString());
+        EXPECT_TRUE(server) << "no https server";
         return server;
     }
 

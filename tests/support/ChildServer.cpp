@@ -1,6 +1,7 @@
 #include "ChildServer.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -47,4 +48,15 @@ ChildServer::~ChildServer() {
         return;
     ::kill(Pid, SIGTERM);
     ::waitpid(Pid, nullptr, 0);
+}
+
+std::unique_ptr<ChildServer> StartHttpsServer(const std::string& certificate,
+                                              const std::string& bodyFile) {
+    const char* certs = std::getenv("MARQUEL_TEST_CERTS");
+    if (certs == nullptr)
+        return nullptr;
+    const std::string named = std::string(certs) + "/" + certificate;
+    auto server = std::make_unique<ChildServer>(
+        "tls_server.py", std::vector<std::string>{named + ".pem", named + ".key", bodyFile});
+    return server->ReadyLine() == "ready" ? std::move(server) : nullptr;
 }
