@@ -13,7 +13,8 @@ CURLM* NewMultiHandle() {
 
 } // namespace
 
-CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer)
+CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer,
+                           const SourceRequest* source)
     : Answer(answer), Multi(NewMultiHandle()), Easy(curl_easy_init()) {
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
@@ -22,25 +23,27 @@ CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer)
     curl_multi_setopt(Multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(Multi, CURLMOPT_TIMERFUNCTION, &CurlTransfer::OnTimer);
     curl_multi_setopt(Multi, CURLMOPT_TIMERDATA, this);
-    SetOptions(url);
+    SetOptions(url, source);
 }
 
 CurlTransfer::~CurlTransfer() {
     curl_multi_remove_handle(Multi, Easy);
     curl_easy_cleanup(Easy);
     curl_multi_cleanup(Multi);
-    curl_slist_free_all(RemovedHeaders);
+    curl_slist_free_all(HeaderLines);
 }
 
-void CurlTransfer::SetOptions(const std::string& url) {
+void CurlTransfer::SetOptions(const std::string& url, const SourceRequest* source) {
     curl_easy_setopt(Easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 0L); // the component runs its own loop
-    curl_easy_setopt(Easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    RemovedHeaders = curl_slist_append(nullptr, "Accept:"); // the request stays GET and Host
-    curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, RemovedHeaders);
-    curl_easy_setopt(Easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L); // the body ends at the close
+    curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 0L);  // the component runs its own loop
+    HeaderLines = curl_slist_append(nullptr, "Accept:"); // libcurl's own Accept line goes
+    if (source)
+        AskAsSource(*source);
+    else
+        AskPlainly();
+    curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, HeaderLines);
     curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(Easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L); // a proxy's answer is no head
@@ -55,6 +58,19 @@ void CurlTransfer::SetOptions(const std::string& url) {
     curl_easy_setopt(Easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
     curl_easy_setopt(Easy, CURLOPT_WRITEDATA, this);
+}
+
+void CurlTransfer::AskPlainly() {
+    curl_easy_setopt(Easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(Easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L); // the body ends at the close
+}
+
+void CurlTransfer::AskAsSource(const SourceRequest& source) {
+    curl_easy_setopt(Easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(Easy, CURLOPT_USERAGENT, SourceUserAgent().c_str());
+    curl_easy_setopt(Easy, CURLOPT_ACCEPT_ENCODING, ""); // all that this libcurl decodes
+    for (const std::string& line : source.ConditionalLines)
+        HeaderLines = curl_slist_append(HeaderLines, line.c_str());
 }
 
 TransferResult CurlTransfer::Run(const HttpDeadline& deadline) {

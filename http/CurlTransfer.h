@@ -6,6 +6,7 @@
 
 #include "HttpAnswer.h"
 #include "HttpWait.h"
+#include "SourceRequest.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -27,7 +28,10 @@ public:
     // close of the connection, no redirect followed, certificates verified against the system
     // store, only http and https, proxies from the conventional environment variables, and no
     // name or connection kept for a later exchange. Reading ends after the head of a redirect.
-    CurlTransfer(const std::string& url, AnswerCollector& answer);
+    // With `source`, the request is the one of a source the user set (SourceRequest.h), and the
+    // body ends where its head says, as HTTP/1.1 has it.
+    CurlTransfer(const std::string& url, AnswerCollector& answer,
+                 const SourceRequest* source = nullptr);
     ~CurlTransfer(); // ends the exchange and closes its connection
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -40,7 +44,9 @@ private:
     static int OnTimer(CURLM*, long milliseconds, void* self);
     static std::size_t OnHeadLine(char* data, std::size_t, std::size_t size, void* self);
     static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* self);
-    void SetOptions(const std::string& url);
+    void SetOptions(const std::string& url, const SourceRequest* source);
+    void AskPlainly();
+    void AskAsSource(const SourceRequest& source);
     void Watch(curl_socket_t socket, int what);
     void AddNotifier(curl_socket_t socket, QSocketNotifier::Type type, int event);
     void Act(curl_socket_t socket, int events);
@@ -48,7 +54,7 @@ private:
     AnswerCollector& Answer;
     CURLM* Multi;
     CURL* Easy;
-    curl_slist* RemovedHeaders = nullptr;
+    curl_slist* HeaderLines = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     QTimer Timer;
     std::vector<std::unique_ptr<QSocketNotifier>> Notifiers;

@@ -97,9 +97,13 @@ int AnswerCollector::StatusCode() const {
 }
 
 std::string AnswerCollector::HeaderField(std::string_view name) const {
+    return HeaderFieldIn(Head, name);
+}
+
+std::string HeaderFieldIn(std::string_view head, std::string_view name) {
     std::string value;
     bool statusLine = true;
-    ForEachLine(Head, [&](std::string_view line) {
+    ForEachLine(head, [&](std::string_view line) {
         const std::size_t colon = line.find(':');
         const bool found = !statusLine && colon != std::string_view::npos &&
                            EqualIgnoringAsciiCase(line.substr(0, colon), name);

@@ -60,6 +60,10 @@ private:
     std::string Content;
 };
 
+// The value of the first header field named `name` (any case) in `head` (a status line and
+// header lines), blanks around it removed; empty when there is none.
+std::string HeaderFieldIn(std::string_view head, std::string_view name);
+
 // The message for an answer whose connection closed before the length its head announced had
 // arrived ("The connection closed after 1536 of 3221225472 bytes"); nullopt for a whole answer.
 // More bytes than announced are fine: the body always runs to the close.

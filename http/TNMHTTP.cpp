@@ -6,6 +6,7 @@
 #include "HttpRedirect.h"
 #include "HttpUrl.h"
 #include "HttpWait.h"
+#include "SourceRequest.h"
 #include "TransferFailure.h"
 
 namespace {
@@ -38,6 +39,16 @@ void TNMHTTP::Get(const std::string& url) {
 }
 
 void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline) {
+    Run(url, deadline, nullptr);
+}
+
+void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline,
+                  const SourceRequest& request) {
+    Run(url, deadline, &request);
+}
+
+void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
+                  const SourceRequest* request) {
     if (Running)
         throw ESockError("Already connected");
     const RunningFlag running(Running);
@@ -47,25 +58,33 @@ void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline) {
     if (first.Url.empty())
         throw ESockError(first.Error);
     std::string target = std::move(first.Url);
+    MovedTo.clear();
+    bool movedForGood = true;
     for (int redirects = 0;; ++redirects) {
-        Exchange(target, deadline);
+        Exchange(target, deadline, request);
+        if (StatusCode == 304 && request && !request->ConditionalLines.empty())
+            return;
         NextStep next = DecideAfterAnswer(StatusCode, Location, target, redirects, MaxRedirects);
         if (next.What == NextStep::Kind::Done)
             return Conclude();
         if (next.What == NextStep::Kind::Fail)
             throw ESockError(next.Text);
+        movedForGood = movedForGood && IsPermanentRedirect(StatusCode);
+        if (movedForGood)
+            MovedTo = next.Text;
         target = std::move(next.Text);
     }
 }
 
-void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline) {
+void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline,
+                       const SourceRequest* request) {
     Body.clear(); // a Get that raises leaves nothing of an earlier answer behind
     Header.clear();
     StatusCode = 0;
     AnswerCollector answer(MaxBodyBytes);
     TransferResult result;
     {
-        CurlTransfer transfer(url, answer);
+        CurlTransfer transfer(url, answer, request);
         result = transfer.Run(deadline);
     } // the connection is closed here, before anything is reported
     if (result.Code == CURLE_COULDNT_RESOLVE_HOST)
@@ -74,16 +93,19 @@ void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline) {
         throw ESockError(FaultMessage(answer.Fault(), MaxBodyBytes));
     if (result.Code != CURLE_OK)
         throw ESockError(TransferFailureMessage(result.Code, result.OsErrno, result.Detail));
-    Keep(answer);
+    Keep(answer, request == nullptr);
 }
 
-void TNMHTTP::Keep(AnswerCollector& answer) {
+void TNMHTTP::Keep(AnswerCollector& answer, bool bodyToTheClose) {
     Header = answer.Header();
     StatusCode = answer.StatusCode();
     Location = answer.HeaderField("Location");
     if (ClassifyStatus(StatusCode) == StatusKind::Redirect)
         return; // its body was never read, so it cannot be short
-    if (const std::optional<std::string> cutShort = CutShortMessage(answer))
+    // Over HTTP/1.1 libcurl itself fails a short body; its length is then that of the decoded
+    // body, which Content-Length (of the encoded one) does not tell.
+    if (const std::optional<std::string> cutShort = CutShortMessage(answer);
+        cutShort && bodyToTheClose)
         throw ESockError(*cutShort);
     Body = answer.TakeBody();
 }

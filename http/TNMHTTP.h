@@ -11,6 +11,7 @@
 
 class AnswerCollector;
 class HttpDeadline;
+struct SourceRequest;
 
 enum class CmdType { CmdGET };
 
@@ -24,6 +25,9 @@ public:
     std::string Body;   // body of the last answer, bytes as received
     std::string Header; // status line and header lines of the last answer
     int StatusCode = 0; // status of the last answer
+    // Where the permanent redirects (301, 308) that answered a Get first led, before any other
+    // answer; empty when the first answer was none.
+    std::string MovedTo;
 
     // Called when the host name does not resolve. Left false, Get raises "Null Remote Address";
     // set true, the handler has dealt with it and Get ends with a silent EAbort.
@@ -47,12 +51,17 @@ public:
     // The same under a deadline that the caller shares between the Gets of one task (a page and
     // the feed it names), in place of a TimeOut of its own.
     void Get(const std::string& url, const HttpDeadline& deadline);
+    // The same with the request of a source the user set (SourceRequest.h). A 304 to a
+    // conditional request returns like a success; the body is then empty.
+    void Get(const std::string& url, const HttpDeadline& deadline, const SourceRequest& request);
     // True while a Get waits for the network.
     bool Busy() const { return Running; }
 
 private:
-    void Exchange(const std::string& url, const HttpDeadline& deadline);
-    void Keep(AnswerCollector& answer);
+    void Run(const std::string& url, const HttpDeadline& deadline, const SourceRequest* request);
+    void Exchange(const std::string& url, const HttpDeadline& deadline,
+                  const SourceRequest* request);
+    void Keep(AnswerCollector& answer, bool bodyToTheClose);
     void Conclude();
     [[noreturn]] void InvalidHost();
 
