@@ -1,12 +1,18 @@
 #include "Unit1.h"
 
+#include "SourceRefresh.h"
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     LoadLayout();
+    if (!HeadlineSource.empty())
+        Source = std::make_unique<SourceRefresh>(HeadlineSource);
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }
+
+TForm1::~TForm1() = default;
 
 std::array<TLabel*, 7> TForm1::TitleLabels() const {
     return {Label1, Label2, Label3, Label4, Label5, Label6, Label7};

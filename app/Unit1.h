@@ -14,11 +14,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class SourceRefresh;
 
 class TForm1 : public TForm {
 public:
     explicit TForm1(TApplication* Owner);
+    ~TForm1() override;
 
     // Created by the stored layout, in this order; the form owns them all.
     TLabel *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
@@ -28,6 +32,8 @@ public:
     TTimer* Timer1;
     TTrayIcon* TrayIcon1;
     TImageList* ImageList1;
+    // What the form remembers of the source the user set; none for the compiled-in page.
+    std::unique_ptr<SourceRefresh> Source;
 
     void Timer1Timer(TObject* Sender);
     void Image1Click(TObject* Sender);

@@ -1,9 +1,10 @@
 // The refresh: fetch the portal page or the source the user set, read it, and publish the seven
 // rows into the form's labels, which are the only store of the rows.
 
+#include "CacheRules.h"
 #include "FeedConfig.h"
-#include "HttpWait.h"
 #include "RefreshRows.h"
+#include "SourceRefresh.h"
 #include "Unit1.h"
 
 std::string HeadlineSource;
@@ -24,18 +25,6 @@ void Publish(HeadlineRows rows) {
         links[row]->SetCaption(std::move(rows[row].Link));
 }
 
-// The rows of the source the user set, fetching the feed that a page names in the same refresh.
-// The component's own buffer goes to the reading: no one reads it after this.
-std::optional<HeadlineRows> SourceRows(TNMHTTP& http, const std::string& source) {
-    const HttpDeadline deadline(http.TimeOut); // one bound for the page and the feed it names
-    http.Get(source, deadline);
-    SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), source);
-    if (answer.FeedUrl.empty())
-        return std::move(answer.Rows);
-    http.Get(answer.FeedUrl, deadline);
-    return NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), answer.FeedUrl, source);
-}
-
 // The page (up to the body cap) is converted in the component's own buffer, which no one reads
 // after this: a copy would double the refresh's memory for nothing.
 std::optional<HeadlineRows> PageRows(TNMHTTP& http) {
@@ -52,7 +41,7 @@ void UpdateHeadlines() {
         return;
     http.InputFileMode = false;
     std::optional<HeadlineRows> rows =
-        HeadlineSource.empty() ? PageRows(http) : SourceRows(http, HeadlineSource);
+        HeadlineSource.empty() ? PageRows(http) : Form1->Source->Refresh(http);
     if (rows)
         Publish(std::move(*rows));
 }
@@ -66,5 +55,8 @@ void TForm1::NMHTTP1InvalidHost(bool& /*Handled*/) {
 }
 
 void TForm1::NMHTTP1Failure(CmdType /*Cmd*/) {
+    // A source that asks us to wait has not lost the connection: its rows stay as they are.
+    if (Source && AsksToWait(NMHTTP1->StatusCode))
+        return;
     Label1->SetCaption(NoConnectionMessage);
 }

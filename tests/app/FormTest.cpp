@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -450,12 +451,14 @@ TEST_F(FormTest, RestoreDuringTheFirstRefreshShowsNothingYet) {
     EXPECT_FALSE(Form1->isVisible());
 }
 
-// A source set by the user, served by the same loopback server.
+// A source set by the user, served by the same loopback server, with a cache of its own.
 class SourceFormTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
         HeadlineSource = SourceUrl("/news");
+        ASSERT_TRUE(cacheHome.isValid());
+        qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
     }
     void TearDown() override {
         FormTest::TearDown();
@@ -471,6 +474,8 @@ protected:
                 Page(404, "")(connection);
         };
     }
+
+    QTemporaryDir cacheHome;
 };
 
 const std::string Feed =
