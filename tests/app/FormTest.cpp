@@ -7,10 +7,13 @@
 #include "Iconv.h"
 #include "KanjiConversion.h"
 #include "LoopbackServer.h"
+#include "SourceCacheFile.h"
+#include "SourceRequest.h"
 #include "TestApplication.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -161,10 +164,7 @@ TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
     EXPECT_EQ(captions[0], ToShiftJis("衆院予算委で補正予算案を可決"));
     EXPECT_EQ(captions[7], "http://news.example.co.jp/20231212/pol/a001.html");
     ASSERT_EQ(server->Requests().size(), 1u);
-    const std::string request = server->Requests()[0];
-    EXPECT_EQ(request.rfind("GET / HTTP/1.0\r\n", 0), 0u) << request;
-    EXPECT_NE(request.find("Host: " + PageHost() + "\r\n"), std::string::npos) << request;
-    EXPECT_EQ(request.find("User-Agent"), std::string::npos) << request;
+    EXPECT_EQ(server->Requests()[0], "GET / HTTP/1.0\r\nHost: " + PageHost() + "\r\n\r\n");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -608,6 +608,132 @@ TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
     EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Timed out after 1 s."));
     EXPECT_EQ(Form1->NMHTTP1->TimeOut, std::chrono::milliseconds(1000));
     EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+}
+
+// A set source is asked as rarely as its server allows, and what it said outlives a restart.
+class SourceEtiquetteTest : public SourceFormTest {
+protected:
+    void Restart() {
+        delete Form1;
+        Form1 = nullptr;
+        CreateForm();
+    }
+    void Refresh() {
+        TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+        RunPostedWork();
+    }
+    std::size_t Requests() const { return server->Requests().size(); }
+    std::string Request(std::size_t n) const { return server->Requests().at(n); }
+    static std::string RequestHead(const std::string& path, const std::string& conditional = "") {
+        return "GET " + path + " HTTP/1.1\r\nHost: " + PageHost() +
+               "\r\nUser-Agent: " + SourceUserAgent() +
+               "\r\nAccept-Encoding: deflate, gzip, br, zstd\r\n" + conditional + "\r\n";
+    }
+};
+
+const std::string Validated = "ETag: W/\"v1\"\r\nLast-Modified: Sat, 12 Dec 2026 08:00:00 GMT\r\n";
+const std::string Conditional =
+    "If-None-Match: W/\"v1\"\r\nIf-Modified-Since: Sat, 12 Dec 2026 08:00:00 GMT\r\n";
+
+// 304 to a request with the validators, the feed otherwise.
+Script ValidatingServer() {
+    return [](LoopbackServer::Connection& connection) {
+        if (connection.Request().find("If-None-Match: W/\"v1\"\r\n") != std::string::npos)
+            connection.Send("HTTP/1.1 304 Not Modified\r\n" + Validated + "\r\n");
+        else
+            Page(200, Feed, Validated)(connection);
+    };
+}
+
+TEST_F(SourceEtiquetteTest, ConditionalRequestsKeepTheRowsOnA304AlsoAfterARestart) {
+    StartServer(ValidatingServer());
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    Refresh();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    Restart();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions()) << "a 304 at start shows the cached rows";
+    ASSERT_EQ(Requests(), 3u);
+    EXPECT_EQ(Request(0), RequestHead("/news"));
+    EXPECT_EQ(Request(1), RequestHead("/news", Conditional));
+    EXPECT_EQ(Request(2), RequestHead("/news", Conditional));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SourceEtiquetteTest, CompressedFeedsGiveTheSameRowsAndABombIsCutAtTheCap) {
+    StartServer(Page(200, Gzipped(Feed), "Content-Encoding: gzip\r\n"));
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    server->SetScript(Page(200, Gzipped(std::string(16 << 20, ' ')), "Content-Encoding: gzip\r\n"));
+    Refresh();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("The page is larger than 8388608 bytes."));
+}
+
+TEST_F(SourceEtiquetteTest, AFreshAnswerHoldsTicksAndARestartBack) {
+    StartServer(Page(200, Feed, "Cache-Control: max-age=600\r\n"));
+    CreateForm();
+    for (int tick = 0; tick < 5; ++tick)
+        Refresh();
+    Restart();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    EXPECT_EQ(Requests(), 1u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SourceEtiquetteTest, RetryAfterHoldsRequestsBackUntilThenWithoutABox) {
+    StartServer(Page(200, Feed));
+    CreateForm();
+    server->SetScript(Page(429, "slow down", "Retry-After: 1\r\n"));
+    Refresh();
+    Refresh();
+    Restart();
+    EXPECT_EQ(Requests(), 2u);
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions()) << "no claim that the internet is gone";
+    EXPECT_TRUE(boxes.Boxes().empty());
+    server->SetScript(Page(200, Feed));
+    TickUntilRequests(3); // once the second has passed
+    EXPECT_EQ(Request(2), RequestHead("/news"));
+}
+
+TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsFailsSayingUntilWhen) {
+    StartServer(Page(503, "busy", "Retry-After: 120\r\n"));
+    const std::string prefix =
+        "The server of " + SourceUrl("/news") + " asks not to be asked again before ";
+    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
+    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
+    EXPECT_EQ(Requests(), 1u) << "the second start asked nothing";
+}
+
+TEST_F(SourceEtiquetteTest, ACorruptCacheFileIsIgnored) {
+    StartServer(ValidatingServer());
+    QDir().mkpath(cacheHome.path() + "/marquel");
+    QFile file(SourceCachePath(SourceUrl("/news")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\":\"marquel source cache\",\"version\":1,\"rows\":[tru");
+    file.close();
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    EXPECT_EQ(Request(0), RequestHead("/news"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    Restart();
+    EXPECT_EQ(Request(1), RequestHead("/news", Conditional)) << "written anew";
+}
+
+TEST_F(SourceEtiquetteTest, APermanentMoveAndANamedFeedAreAskedDirectlyFromThenOn) {
+    StartServer(ByPath({{"/news", Page(301, "", "Location: /moved\r\n")},
+                        {"/moved", Page(200, NamingPage)},
+                        {"/feed.xml", Page(200, Feed)}}));
+    CreateForm();
+    Refresh();
+    Restart();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    std::vector<std::string> paths;
+    for (const std::string& request : server->Requests())
+        paths.push_back(request.substr(4, request.find(' ', 4) - 4));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/news", "/moved", "/feed.xml", "/feed.xml", "/feed.xml"}));
 }
 
 // Run in a session without a tray host.
