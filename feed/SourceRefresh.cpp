@@ -13,10 +13,6 @@
 
 namespace {
 
-TimePoint Now() {
-    return std::chrono::floor<std::chrono::seconds>(Clock::now());
-}
-
 // The cache keeps titles as text, so that it does not depend on the code page the window draws in.
 CachedRows ToCache(const HeadlineRows& rows) {
     CachedRows cached;
@@ -34,8 +30,12 @@ HeadlineRows FromCache(const CachedRows& cached) {
 
 } // namespace
 
-SourceRefresh::SourceRefresh(std::string source)
-    : Source(std::move(source)), State(LoadSourceState(Source)) {
+TimePoint SourceRefresh::SystemNow() {
+    return std::chrono::floor<std::chrono::seconds>(Clock::now());
+}
+
+SourceRefresh::SourceRefresh(std::string source, TimeSource now)
+    : Source(std::move(source)), Now(std::move(now)), State(LoadSourceState(Source)) {
     LimitToNow(State, Now());
     Saved = State;
 }

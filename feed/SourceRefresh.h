@@ -7,6 +7,7 @@
 #include "HeadlineParser.h"
 #include "SourceState.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,13 @@ class TNMHTTP;
 
 class SourceRefresh {
 public:
+    using TimeSource = std::function<TimePoint()>;
+    // The system clock in whole seconds.
+    static TimePoint SystemNow();
+
     // Reads what the cache file of `source` holds; a file that cannot be read counts as none.
-    explicit SourceRefresh(std::string source);
+    // `now` tells the time; the benchmark runs an hour of ticks on a clock of its own.
+    explicit SourceRefresh(std::string source, TimeSource now = SystemNow);
 
     // The rows to publish, or none to keep the rows as they are. The first call is the start:
     // when the cached answer is fresh, unchanged (304) or the server asks to wait, it gives the
@@ -34,6 +40,7 @@ private:
     void Save();
 
     std::string Source;
+    TimeSource Now;
     SourceState State;
     SourceState Saved;
     bool Started = false;
