@@ -2,6 +2,7 @@
 
 #include "FeedConfig.h"
 #include "FeedText.h"
+#include "SourceCacheFile.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -28,6 +29,9 @@ or, in the settings file:
 
   [General]
   Source=https://news.example.jp/rss.xml
+
+A source is asked only as often as its server allows. What the server said
+is kept in %3, one file per source; deleting it is always safe.
 )";
 
 struct Options {
@@ -59,7 +63,7 @@ QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) 
     return QStringLiteral("Usage: marquel [--source URL]\n") +
            QString::fromUtf8(Description)
                .arg(QString::fromUtf8(PageUrl.data(), static_cast<qsizetype>(PageUrl.size())),
-                    settingsFile) +
+                    settingsFile, SourceCacheFolder()) +
            generated.mid(generated.indexOf(QLatin1String("\nOptions:")));
 }
 

@@ -117,11 +117,15 @@ std::optional<SourceState> ReadState(const QJsonObject& object) {
 
 } // namespace
 
+QString SourceCacheFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/marquel/");
+}
+
 QString SourceCachePath(const std::string& source) {
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(source), QCryptographicHash::Sha256);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/marquel/") + QString::fromLatin1(hash.toHex().left(32)) +
+    return SourceCacheFolder() + QString::fromLatin1(hash.toHex().left(32)) +
            QStringLiteral(".json");
 }
 

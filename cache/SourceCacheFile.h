@@ -13,6 +13,9 @@
 // A file above this is not read, and a state whose rows would pass it is written without them.
 inline constexpr qsizetype MaxCacheFileBytes = 1 << 20;
 
+// $XDG_CACHE_HOME/marquel/ (~/.cache/marquel/ when that is not set), with its final slash.
+QString SourceCacheFolder();
+
 // The file of `source`: its name is a hash of the address, which the file also holds.
 QString SourceCachePath(const std::string& source);
 

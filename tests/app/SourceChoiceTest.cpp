@@ -106,9 +106,10 @@ TEST_F(SourceChoiceTest, MessagesNameTheProblem) {
 
 TEST_F(SourceChoiceTest, HelpShowsBothWaysAndVersionTheProjectVersion) {
     const std::string help = ChooseStart({"marquel", "--help"}, Settings(nullptr)).Text;
-    for (const char* part : {"Usage: marquel [--source URL]", "--source <URL>", "--version",
-                             "marquel --source https://", "[General]", "Source=https://",
-                             "marquel.conf", "the command line wins"})
+    for (const char* part :
+         {"Usage: marquel [--source URL]", "--source <URL>", "--version",
+          "marquel --source https://", "[General]", "Source=https://", "marquel.conf",
+          "the command line wins", "/marquel/, one file per source", "deleting it is always safe"})
         EXPECT_NE(help.find(part), std::string::npos) << part << " missing from\n" << help;
     EXPECT_EQ(ChooseStart({"marquel", "-v"}, Settings(nullptr)).Text,
               "marquel " MARQUEL_VERSION "\n");
