@@ -9,7 +9,7 @@ std::int32_t SelectedRow = 0;
 namespace {
 
 std::string LinkOfSelectedRow() {
-    if (SelectedRow < 1 || SelectedRow > 7)
+    if (SelectedRow < 1 || SelectedRow > HeadlineRowCount)
         return {};
     return Form1->LinkLabels()[static_cast<std::size_t>(SelectedRow - 1)]->Caption();
 }
