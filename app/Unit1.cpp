@@ -14,10 +14,10 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
 
 TForm1::~TForm1() = default;
 
-std::array<TLabel*, 7> TForm1::TitleLabels() const {
+std::array<TLabel*, HeadlineRowCount> TForm1::TitleLabels() const {
     return {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
 }
 
-std::array<TLabel*, 7> TForm1::LinkLabels() const {
+std::array<TLabel*, HeadlineRowCount> TForm1::LinkLabels() const {
     return {Label8, Label9, Label10, Label11, Label12, Label13, Label14};
 }

@@ -3,6 +3,7 @@
 // The program's one form and the free functions of its unit. Code of the unit reaches the form and
 // its components through Form1, inside the handlers too.
 
+#include "HeadlineParser.h"
 #include "TApplication.h"
 #include "TForm.h"
 #include "TImage.h"
@@ -47,8 +48,8 @@ public:
     void NMHTTP1Failure(CmdType Cmd);
 
     // Row N's title label and link label, N counted from 1 at index 0.
-    std::array<TLabel*, 7> TitleLabels() const;
-    std::array<TLabel*, 7> LinkLabels() const;
+    std::array<TLabel*, HeadlineRowCount> TitleLabels() const;
+    std::array<TLabel*, HeadlineRowCount> LinkLabels() const;
 
 private:
     void LoadLayout();
