@@ -15,7 +15,10 @@ const std::string& RowsAddress(const SourceState& state, const std::string& sour
 }
 
 void NoteSuccess(SourceState& state, const FreshnessFields& freshness, TimePoint now) {
-    state.FreshUntil = FreshUntil(freshness, now);
+    // An answer that is stale at once leaves no time behind, so that a source answering 304 at
+    // every tick leaves its cache file as it is.
+    const TimePoint fresh = FreshUntil(freshness, now);
+    state.FreshUntil = fresh > now ? fresh : TimePoint{};
     state.NotBefore = {};
     state.BackOff = {};
 }

@@ -4,6 +4,7 @@
 // each kind of answer changes it. Pure rules, no Qt and no network.
 
 #include "CacheRules.h"
+#include "HeadlineParser.h"
 
 #include <array>
 #include <optional>
@@ -15,7 +16,7 @@ struct CachedRow {
     std::string Link;
     bool operator==(const CachedRow&) const = default;
 };
-using CachedRows = std::array<CachedRow, 7>;
+using CachedRows = std::array<CachedRow, HeadlineRowCount>;
 
 // A page that names its feed is asked again this often; in between the feed is asked directly.
 inline constexpr std::chrono::seconds FeedRediscovery = std::chrono::hours(1);

@@ -85,13 +85,14 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, b
 SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
                                         const HttpDeadline& deadline, TimePoint now) {
     http.Get(url, deadline, SourceRequest{ConditionalLinesFor(State, url, Source)});
+    Last = HeaderValues::Of(http.Header);
+    if (http.StatusCode >= FirstFailureStatus && !AsksToWait(http.StatusCode)) {
+        NoteFailure(State, url);
+        return Reply::Failed;
+    }
+    // A move is remembered once the new address answers as a server that is there.
     if (!http.MovedTo.empty())
         NoteMovedForGood(State, Source, url, http.MovedTo);
-    const auto field = [&](std::string_view name) {
-        return HeaderFieldIn(http.Header, name);
-    };
-    Last = {field("ETag"), field("Last-Modified"), field("Cache-Control"), field("Expires"),
-            field("Date"), field("Age"),           field("Retry-After")};
     if (http.StatusCode == 304) {
         NoteNotModified(State, Last.Fields(), now);
         return Reply::Unchanged;
@@ -99,10 +100,6 @@ SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
     if (AsksToWait(http.StatusCode)) {
         NoteAskedToWait(State, Last.Fields(), now);
         return Reply::Wait;
-    }
-    if (http.StatusCode >= FirstFailureStatus) {
-        NoteFailure(State, url);
-        return Reply::Failed;
     }
     return Reply::Content;
 }
@@ -130,6 +127,14 @@ void SourceRefresh::Save() {
         return;
     SaveSourceState(State, Source); // a cache that cannot be written costs a full request
     Saved = State;
+}
+
+SourceRefresh::HeaderValues SourceRefresh::HeaderValues::Of(const std::string& head) {
+    const auto field = [&](std::string_view name) {
+        return HeaderFieldIn(head, name);
+    };
+    return {field("ETag"), field("Last-Modified"), field("Cache-Control"), field("Expires"),
+            field("Date"), field("Age"),           field("Retry-After")};
 }
 
 AnswerFields SourceRefresh::HeaderValues::Fields() const {

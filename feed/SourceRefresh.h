@@ -48,6 +48,7 @@ private:
     // The header values of the last answer, which the state's notes look at.
     struct HeaderValues {
         std::string ETag, LastModified, CacheControl, Expires, Date, Age, RetryAfter;
+        static HeaderValues Of(const std::string& head);
         AnswerFields Fields() const;
     } Last;
 };

@@ -156,6 +156,11 @@ TEST(NotModified, KeepsTheRowsAndTakesNewerValidatorsAndFreshness) {
     EXPECT_EQ(state.Rows, rows);
     EXPECT_EQ(state.Validators, (AnswerValidators{"\"2\"", "Sat"}));
     EXPECT_EQ(state.FreshUntil, Now + seconds(60));
+
+    NoteNotModified(state, {.Freshness = {"max-age=0"}}, Now + seconds(60));
+    const SourceState once = state;
+    NoteNotModified(state, {.Freshness = {"max-age=0"}}, Now + seconds(120));
+    EXPECT_EQ(state, once) << "an answer stale at once leaves nothing new to write";
 }
 
 TEST(Addresses, PermanentMovesAndTheNamedFeedAreRememberedAndFailuresForgetThem) {
