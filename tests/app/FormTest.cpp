@@ -697,6 +697,16 @@ TEST_F(SourceEtiquetteTest, RetryAfterHoldsRequestsBackUntilThenWithoutABox) {
     EXPECT_EQ(Request(2), RequestHead("/news"));
 }
 
+TEST_F(SourceEtiquetteTest, AStartThatIsAskedToWaitShowsTheCachedRows) {
+    StartServer(Page(200, Feed));
+    CreateForm();
+    server->SetScript(Page(503, "busy"));
+    Restart();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    EXPECT_EQ(Requests(), 2u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsFailsSayingUntilWhen) {
     StartServer(Page(503, "busy", "Retry-After: 120\r\n"));
     const std::string prefix =
