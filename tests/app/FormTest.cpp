@@ -605,6 +605,26 @@ TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
     EXPECT_EQ(CurrentCaptions(), FeedCaptions());
 }
 
+TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
+    StartServer(Page(200, Feed));
+    CreateForm();
+    const Captions before = CurrentCaptions();
+    const std::size_t requestsBefore = server->Requests().size();
+    // netns-run puts this documentation address, standing for a public host, on loopback.
+    LoopbackServer publicPage(
+        Page(200, "<link rel=alternate type=application/rss+xml href=http://127.0.0.1/feed.xml>"),
+        0, "203.0.113.10");
+    HeadlineSource = publicPage.Url("/news");
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
+              "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
+              "machine or a private network.");
+    EXPECT_EQ(publicPage.Requests().size(), 1u);
+    EXPECT_EQ(server->Requests().size(), requestsBefore);
+    EXPECT_EQ(CurrentCaptions(), before);
+}
+
 // Run in a session without a tray host.
 class NoTrayHost : public FormTest {};
 
