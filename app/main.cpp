@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         std::fputs(choice.Text.c_str(), refused ? stderr : stdout);
         return refused ? 1 : 0;
     }
-    HeadlineSource = choice.Source;
+    HeadlineSource = choice.Sources.empty() ? std::string() : choice.Sources.front();
     TApplication application(argc, argv);
     if (application.ActivateRunningInstance())
         return 0;

@@ -1,23 +1,12 @@
 // Opening a headline: a click on a row's bullet starts the browser registered for http on the
 // link that the last refresh published for that row.
 
-#include "BrowserCommand.h"
-#include "DesktopHttpHandler.h"
 #include "OpenLink.h"
-#include "ProcessStarter.h"
-#include "TRegistry.h"
 #include "Unit1.h"
 
 std::int32_t SelectedRow = 0;
 
 namespace {
-
-std::string RegisteredBrowserCommand() {
-    TRegistry registry; // freed on the way out, also when the read raises
-    registry.RootKey = HKEY_LOCAL_MACHINE;
-    registry.OpenKeyReadOnly(std::string(BrowserCommandKey));
-    return registry.ReadString("");
-}
 
 std::string LinkOfSelectedRow() {
     if (SelectedRow < 1 || SelectedRow > 7)
@@ -26,18 +15,6 @@ std::string LinkOfSelectedRow() {
 }
 
 } // namespace
-
-bool OpenLink(const std::string& link) {
-    const std::string registeredCommand = RegisteredBrowserCommand();
-    // The registry names no browser: the desktop's handler, if it has one, takes more than a
-    // program and the link, and is started the desktop's own way.
-    if (registeredCommand.empty())
-        return OpenInUnservedHttpHandler(link);
-    // A command without a quoted program, or one that does not fit the command buffer, starts
-    // nothing.
-    const auto commandLine = BuildBrowserCommand(registeredCommand, link);
-    return commandLine && StartProcess(*commandLine);
-}
 
 void OpenHeadline() {
     OpenLink(LinkOfSelectedRow());
