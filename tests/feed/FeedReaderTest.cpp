@@ -323,6 +323,21 @@ TEST(ReadSource, NestingAsDeepAsAllowedAndAFeedAtTheSizeCapAreRead) {
     EXPECT_EQ(capped.Rows[6].Title, std::string(1000, 'x'));
 }
 
+TEST(ReadSource, GiantTitlesAreCutAndGiantLinksDropped) {
+    const std::string longPath = "http://x.jp/" + std::string(70000, 'p');
+    const SourceReading reading =
+        ReadSource(Rss2(Item(std::string(100000, 't'), longPath) + "<item><title>T</title><link>" +
+                        longPath + "</link><guid>http://x.jp/g</guid></item>" +
+                        "<item><title>T</title><link>http://x.jp/" + std::string(65000, 'p') +
+                        "</link></item>"),
+                   Address);
+    ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+    EXPECT_EQ(reading.Rows[0].Title, std::string(65536, 't'));
+    EXPECT_EQ(reading.Rows[0].Link, "");
+    EXPECT_EQ(reading.Rows[1].Link, "http://x.jp/g");
+    EXPECT_EQ(reading.Rows[2].Link, "http://x.jp/" + std::string(65000, 'p'));
+}
+
 // A feed whose one title references entity a `references` times; a stands for `size` characters,
 // written out or, nested, as ten references to an entity of a tenth of that.
 std::string Expanding(std::size_t size, std::size_t references, bool nested = false,
