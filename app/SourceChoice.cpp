@@ -46,13 +46,8 @@ struct Options {
                                QStringLiteral("Show the version and end.")};
 };
 
-// The URL in ASCII when text is an absolute http or https URL with a host; nothing otherwise.
 std::optional<std::string> SourceUrl(const QString& text) {
-    const QUrl url(text.trimmed());
-    const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https"))
-        return std::nullopt;
-    return url.toEncoded().toStdString();
+    return WebUrl(QUrl(text.trimmed()));
 }
 
 // The URLs of texts in their order, a repeat left out; nothing when a text is no URL, and then
