@@ -4,14 +4,13 @@
 #include "OpenLink.h"
 #include "Unit1.h"
 
-std::int32_t SelectedRow = 0;
-
 namespace {
 
 std::string LinkOfSelectedRow() {
-    if (SelectedRow < 1 || SelectedRow > HeadlineRowCount)
+    const std::int32_t row = Form1->SelectedRow;
+    if (row < 1 || row > HeadlineRowCount)
         return {};
-    return Form1->LinkLabels()[static_cast<std::size_t>(SelectedRow - 1)]->Caption();
+    return Form1->LinkLabels()[static_cast<std::size_t>(row - 1)]->Caption();
 }
 
 } // namespace
@@ -20,37 +19,7 @@ void OpenHeadline() {
     OpenLink(LinkOfSelectedRow());
 }
 
-void TForm1::Image1Click(TObject* /*Sender*/) {
-    SelectedRow = 1;
-    OpenHeadline();
-}
-
-void TForm1::Image2Click(TObject* /*Sender*/) {
-    SelectedRow = 2;
-    OpenHeadline();
-}
-
-void TForm1::Image3Click(TObject* /*Sender*/) {
-    SelectedRow = 3;
-    OpenHeadline();
-}
-
-void TForm1::Image4Click(TObject* /*Sender*/) {
-    SelectedRow = 4;
-    OpenHeadline();
-}
-
-void TForm1::Image5Click(TObject* /*Sender*/) {
-    SelectedRow = 5;
-    OpenHeadline();
-}
-
-void TForm1::Image6Click(TObject* /*Sender*/) {
-    SelectedRow = 6;
-    OpenHeadline();
-}
-
-void TForm1::Image7Click(TObject* /*Sender*/) {
-    SelectedRow = 7;
+void TForm1::ImageClick(std::int32_t Row) {
+    SelectedRow = Row;
     OpenHeadline();
 }

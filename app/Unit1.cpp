@@ -4,10 +4,11 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
+TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources)
+    : TForm(Owner), HeadlineSources(std::move(Sources)) {
     LoadLayout();
-    if (!HeadlineSource.empty())
-        Source = std::make_unique<SourceRefresh>(HeadlineSource);
+    if (!HeadlineSources.empty())
+        Source = std::make_unique<SourceRefresh>(HeadlineSources.front());
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }

@@ -17,12 +17,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SourceRefresh;
 
 class TForm1 : public TForm {
 public:
-    explicit TForm1(TApplication* Owner);
+    // Sources: the addresses the user set (absolute http or https URLs in ASCII), in the user's
+    // order; none for the compiled-in page.
+    explicit TForm1(TApplication* Owner, std::vector<std::string> Sources = {});
     ~TForm1() override;
 
     // Created by the stored layout, in this order; the form owns them all.
@@ -33,17 +36,12 @@ public:
     TTimer* Timer1;
     TTrayIcon* TrayIcon1;
     TImageList* ImageList1;
-    // What the form remembers of the source the user set; none for the compiled-in page.
+    // What the form remembers of the first source the user set; none for the compiled-in page.
     std::unique_ptr<SourceRefresh> Source;
 
     void Timer1Timer(TObject* Sender);
-    void Image1Click(TObject* Sender);
-    void Image2Click(TObject* Sender);
-    void Image3Click(TObject* Sender);
-    void Image4Click(TObject* Sender);
-    void Image5Click(TObject* Sender);
-    void Image6Click(TObject* Sender);
-    void Image7Click(TObject* Sender);
+    // The click on row Row's bullet (1 to 7), bound to each ImageN by the layout.
+    void ImageClick(std::int32_t Row);
     void NMHTTP1InvalidHost(bool& Handled);
     void NMHTTP1Failure(CmdType Cmd);
 
@@ -51,18 +49,15 @@ public:
     std::array<TLabel*, HeadlineRowCount> TitleLabels() const;
     std::array<TLabel*, HeadlineRowCount> LinkLabels() const;
 
+    // The row whose bullet was clicked last (1 to 7); 0 until the first click.
+    std::int32_t SelectedRow = 0;
+    const std::vector<std::string> HeadlineSources;
+
 private:
     void LoadLayout();
 };
 
 extern TForm1* Form1;
-
-// The row whose bullet was clicked last (1 to 7); 0 until the first click.
-extern std::int32_t SelectedRow;
-
-// The source the user set (an absolute http or https URL in ASCII), set once before the form is
-// created; empty for the compiled-in page.
-extern std::string HeadlineSource;
 
 void UpdateHeadlines();
 void OpenHeadline();

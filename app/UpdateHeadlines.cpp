@@ -7,8 +7,6 @@
 #include "SourceRefresh.h"
 #include "Unit1.h"
 
-std::string HeadlineSource;
-
 namespace {
 
 // "インターネットに接続できません" in code page 932.
@@ -40,8 +38,9 @@ void UpdateHeadlines() {
     if (http.Busy())
         return;
     http.InputFileMode = false;
+    const std::vector<std::string>& sources = Form1->HeadlineSources;
     std::optional<HeadlineRows> rows =
-        HeadlineSource.empty() ? PageRows(http) : Form1->Source->Refresh(http);
+        sources.empty() ? PageRows(http) : Form1->Source->Refresh(http);
     if (rows)
         Publish(std::move(*rows));
 }

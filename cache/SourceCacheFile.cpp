@@ -40,6 +40,7 @@ QJsonObject StateObject(const SourceState& state, const std::string& source) {
                        {"movedTo", Bytes(state.MovedTo)},
                        {"feedUrl", Bytes(state.FeedUrl)},
                        {"feedNamedAt", Seconds(state.FeedNamedAt)},
+                       {"feedPublicOnly", state.FeedPublicOnly},
                        {"etag", Bytes(state.Validators.ETag)},
                        {"lastModified", Bytes(state.Validators.LastModified)},
                        {"freshUntil", Seconds(state.FreshUntil)},
@@ -77,6 +78,11 @@ public:
         return whole ? qint64(number) : 0;
     }
     TimePoint Time(const char* name) { return TimePoint(std::chrono::seconds(Number(name))); }
+    bool Flag(const char* name) {
+        const QJsonValue value = Object.value(QLatin1String(name));
+        AllGood = AllGood && value.isBool();
+        return value.toBool();
+    }
 
 private:
     QJsonObject Object;
@@ -104,6 +110,7 @@ std::optional<SourceState> ReadState(const QJsonObject& object) {
     state.MovedTo = fields.Bytes("movedTo");
     state.FeedUrl = fields.Bytes("feedUrl");
     state.FeedNamedAt = fields.Time("feedNamedAt");
+    state.FeedPublicOnly = fields.Flag("feedPublicOnly");
     state.Validators = {fields.Bytes("etag"), fields.Bytes("lastModified")};
     state.FreshUntil = fields.Time("freshUntil");
     state.NotBefore = fields.Time("notBefore");

@@ -42,11 +42,12 @@ std::vector<std::string> ConditionalLinesFor(const SourceState& state, const std
     return ConditionalHeaderLines(state.Validators);
 }
 
-void NoteNamedFeed(SourceState& state, const std::string& feedUrl, TimePoint now) {
+void NoteNamedFeed(SourceState& state, const std::string& feedUrl, TimePoint now, bool publicOnly) {
     if (feedUrl != state.FeedUrl)
         state.Validators = {};
     state.FeedUrl = feedUrl;
     state.FeedNamedAt = now;
+    state.FeedPublicOnly = publicOnly;
 }
 
 void ForgetNamedFeed(SourceState& state) {
@@ -54,6 +55,7 @@ void ForgetNamedFeed(SourceState& state) {
         return;
     state.FeedUrl.clear();
     state.FeedNamedAt = {};
+    state.FeedPublicOnly = false;
     state.Validators = {};
 }
 

@@ -22,12 +22,14 @@ using CachedRows = std::array<CachedRow, HeadlineRowCount>;
 inline constexpr std::chrono::seconds FeedRediscovery = std::chrono::hours(1);
 
 struct SourceState {
-    std::string MovedTo;         // where the source moved for good (301, 308); empty: it did not
-    std::string FeedUrl;         // the feed the source page names; empty: the source gives the rows
-    TimePoint FeedNamedAt{};     // when the page last named it
-    AnswerValidators Validators; // of the answer that gave Rows; only sent while there are Rows
-    TimePoint FreshUntil{};      // no request before this while there are Rows
-    TimePoint NotBefore{};       // no request before this: the server asked us to wait
+    std::string MovedTo;     // where the source moved for good (301, 308); empty: it did not
+    std::string FeedUrl;     // the feed the source page names; empty: the source gives the rows
+    TimePoint FeedNamedAt{}; // when the page last named it
+    // Named by a page on a public host: the feed may not lead to this machine or a private network.
+    bool FeedPublicOnly = false;
+    AnswerValidators Validators;    // of the answer that gave Rows; only sent while there are Rows
+    TimePoint FreshUntil{};         // no request before this while there are Rows
+    TimePoint NotBefore{};          // no request before this: the server asked us to wait
     std::chrono::seconds BackOff{}; // the last wait of our own; zero after a success
     std::optional<CachedRows> Rows; // of the last good answer
     bool operator==(const SourceState&) const = default;
@@ -53,8 +55,9 @@ std::string AddressToAsk(const SourceState& state, const std::string& source, Ti
 std::vector<std::string> ConditionalLinesFor(const SourceState& state, const std::string& url,
                                              const std::string& source);
 
-// A page at `url` named `feedUrl` as its feed at `now`; the validators go when the feed changed.
-void NoteNamedFeed(SourceState& state, const std::string& feedUrl, TimePoint now);
+// A page named `feedUrl` as its feed at `now`, from a public host or not; the validators go when
+// the feed changed.
+void NoteNamedFeed(SourceState& state, const std::string& feedUrl, TimePoint now, bool publicOnly);
 // The answer that gave `rows` came from the source itself, or from where it moved.
 void ForgetNamedFeed(SourceState& state);
 // `from` (the source, where it moved, or the named feed) moved for good to `to`.

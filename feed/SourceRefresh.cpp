@@ -60,16 +60,18 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, b
     const HttpDeadline deadline(http.TimeOut); // one bound for the page and the feed it names
     std::string url = AddressToAsk(State, Source, now);
     const bool askedFeed = url == State.FeedUrl;
-    Reply reply = Ask(http, url, deadline, now);
+    Reply reply = Ask(http, url, deadline, now, askedFeed && State.FeedPublicOnly);
     if (reply == Reply::Content && !askedFeed) {
         SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), url);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer.Rows), now);
         }
-        NoteNamedFeed(State, answer.FeedUrl, now);
+        // A page on a public host may not name a feed on this machine or a private network.
+        const bool publicOnly = http.StartedOnPublicHost();
+        NoteNamedFeed(State, answer.FeedUrl, now, publicOnly);
         url = std::move(answer.FeedUrl);
-        reply = Ask(http, url, deadline, now);
+        reply = Ask(http, url, deadline, now, publicOnly);
     }
     if (reply != Reply::Content)
         return Held(reply, start, url);
@@ -83,8 +85,10 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, b
 }
 
 SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
-                                        const HttpDeadline& deadline, TimePoint now) {
-    http.Get(url, deadline, SourceRequest{ConditionalLinesFor(State, url, Source)});
+                                        const HttpDeadline& deadline, TimePoint now,
+                                        bool publicOnly) {
+    http.Get(url, deadline, SourceRequest{ConditionalLinesFor(State, url, Source)},
+             publicOnly ? NetworkReach::PublicOnly : NetworkReach::FromStart);
     Last = HeaderValues::Of(http.Header);
     if (http.StatusCode >= FirstFailureStatus && !AsksToWait(http.StatusCode)) {
         NoteFailure(State, url);

@@ -34,7 +34,8 @@ private:
     enum class Reply { Content, Unchanged, Wait, Failed };
 
     std::optional<HeadlineRows> Fetch(TNMHTTP& http, TimePoint now, bool start);
-    Reply Ask(TNMHTTP& http, const std::string& url, const HttpDeadline& deadline, TimePoint now);
+    Reply Ask(TNMHTTP& http, const std::string& url, const HttpDeadline& deadline, TimePoint now,
+              bool publicOnly);
     std::optional<HeadlineRows> Took(std::optional<HeadlineRows> rows, TimePoint now);
     std::optional<HeadlineRows> Held(Reply reply, bool start, const std::string& url) const;
     void Save();

@@ -1,5 +1,6 @@
 #include "TNMHTTP.h"
 
+#include "AddressReach.h"
 #include "CurlTransfer.h"
 #include "Exception.h"
 #include "HttpAnswer.h"
@@ -16,6 +17,11 @@ std::string FaultMessage(AnswerFault fault, std::size_t maxBodyBytes) {
         return "The server's answer header is larger than " +
                std::to_string(AnswerCollector::DefaultMaxHeadBytes) + " bytes";
     return "The page is larger than " + std::to_string(maxBodyBytes) + " bytes";
+}
+
+std::string PrivateNetworkMessage(const std::string& address) {
+    return "Not connecting to " + address +
+           ": a source on a public host may not lead to this machine or a private network";
 }
 
 // Clears the running flag on every way out of Get.
@@ -38,17 +44,17 @@ void TNMHTTP::Get(const std::string& url) {
     Get(url, HttpDeadline(TimeOut));
 }
 
-void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline) {
-    Run(url, deadline, nullptr);
+void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline, NetworkReach reach) {
+    Run(url, deadline, nullptr, reach);
 }
 
 void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline,
-                  const SourceRequest& request) {
-    Run(url, deadline, &request);
+                  const SourceRequest& request, NetworkReach reach) {
+    Run(url, deadline, &request, reach);
 }
 
 void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
-                  const SourceRequest* request) {
+                  const SourceRequest* request, NetworkReach reach) {
     if (Running)
         throw ESockError("Already connected");
     const RunningFlag running(Running);
@@ -60,8 +66,11 @@ void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
     std::string target = std::move(first.Url);
     MovedTo.clear();
     bool movedForGood = true;
+    PublicStart = reach == NetworkReach::PublicOnly;
     for (int redirects = 0;; ++redirects) {
-        Exchange(target, deadline, request);
+        Exchange(target, deadline, request, PublicStart);
+        if (redirects == 0)
+            PublicStart = PublicStart || !IsPrivateNetworkAddress(ConnectedAddress);
         if (StatusCode == 304 && request && !request->ConditionalLines.empty())
             return;
         NextStep next = DecideAfterAnswer(StatusCode, Location, target, redirects, MaxRedirects);
@@ -77,22 +86,25 @@ void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
 }
 
 void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline,
-                       const SourceRequest* request) {
+                       const SourceRequest* request, bool publicOnly) {
     Body.clear(); // a Get that raises leaves nothing of an earlier answer behind
     Header.clear();
     StatusCode = 0;
     AnswerCollector answer(MaxBodyBytes);
     TransferResult result;
     {
-        CurlTransfer transfer(url, answer, request);
+        CurlTransfer transfer(url, answer, publicOnly, request);
         result = transfer.Run(deadline);
     } // the connection is closed here, before anything is reported
     if (result.Code == CURLE_COULDNT_RESOLVE_HOST)
         InvalidHost();
     if (answer.Fault() != AnswerFault::None)
         throw ESockError(FaultMessage(answer.Fault(), MaxBodyBytes));
+    if (result.Code != CURLE_OK && !result.RefusedAddress.empty())
+        throw ESockError(PrivateNetworkMessage(result.RefusedAddress));
     if (result.Code != CURLE_OK)
         throw ESockError(TransferFailureMessage(result.Code, result.OsErrno, result.Detail));
+    ConnectedAddress = result.ConnectedAddress;
     Keep(answer, request == nullptr);
 }
 

@@ -131,7 +131,7 @@ protected:
     }
 
     void StartServer(Script script) { server.emplace(std::move(script), 80); }
-    void CreateForm() { TApplication::Instance().CreateForm(Form1); }
+    void CreateForm() { TApplication::Instance().CreateForm(Form1, sources); }
     // The message of the exception of type Error that the start must raise.
     template <class Error> std::string FailedStartMessage() {
         try {
@@ -152,6 +152,7 @@ protected:
     }
 
     std::optional<LoopbackServer> server;
+    std::vector<std::string> sources; // none: the compiled-in page
     ErrorBoxWatcher boxes;
 };
 
@@ -456,13 +457,9 @@ class SourceFormTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        HeadlineSource = SourceUrl("/news");
+        sources = {SourceUrl("/news")};
         ASSERT_TRUE(cacheHome.isValid());
         qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
-    }
-    void TearDown() override {
-        FormTest::TearDown();
-        HeadlineSource.clear();
     }
     static std::string SourceUrl(const std::string& path) { return "http://" + PageHost() + path; }
     static Script ByPath(std::map<std::string, Script> answers) {
@@ -608,6 +605,33 @@ TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
     EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Timed out after 1 s."));
     EXPECT_EQ(Form1->NMHTTP1->TimeOut, std::chrono::milliseconds(1000));
     EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+}
+
+TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
+    StartServer(Page(200, Feed));
+    // netns-run puts this documentation address, standing for a public host, on loopback.
+    LoopbackServer publicSource(Page(200, Feed), 0, "203.0.113.10");
+    sources = {publicSource.Url("/news")};
+    CreateForm();
+    const Captions before = CurrentCaptions();
+    publicSource.SetScript(
+        Page(200, "<link rel=alternate type=application/rss+xml href=http://127.0.0.1/feed.xml>"));
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
+              "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
+              "machine or a private network.");
+    EXPECT_EQ(publicSource.Requests().size(), 2u);
+    EXPECT_EQ(CurrentCaptions(), before);
+    // The named feed, now asked directly, is held to the page's rule, also after a restart.
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    ASSERT_TRUE(SpinUntil([&] { return boxes.Boxes().size() == 2; }));
+    delete Form1;
+    Form1 = nullptr;
+    EXPECT_EQ(FailedStartMessage<ESockError>().rfind("Not connecting to 127.0.0.1", 0), 0u);
+    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_EQ(publicSource.Requests().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, boxes.Boxes()[0].text);
 }
 
 // A set source is asked as rarely as its server allows, and what it said outlives a restart.

@@ -127,7 +127,7 @@ TEST(ConditionalLines, SendTheStoredValidatorsByteForByteToTheAddressOfTheRows) 
     EXPECT_EQ(ConditionalLinesFor(state, source, source), lines);
     EXPECT_TRUE(ConditionalLinesFor(state, "http://host/other", source).empty());
 
-    NoteNamedFeed(state, "http://host/feed", Now);
+    NoteNamedFeed(state, "http://host/feed", Now, false);
     EXPECT_TRUE(ConditionalLinesFor(state, "http://host/feed", source).empty())
         << "validators of the page are not the feed's";
     NoteRows(state, {.ETag = "\"f\""}, {}, Now);
@@ -174,14 +174,16 @@ TEST(Addresses, PermanentMovesAndTheNamedFeedAreRememberedAndFailuresForgetThem)
     NoteMovedForGood(state, source, "http://elsewhere/", "http://x/");
     EXPECT_EQ(AddressToAsk(state, source, Now), "http://newer/news");
 
-    NoteNamedFeed(state, "http://newer/feed", Now);
+    NoteNamedFeed(state, "http://newer/feed", Now, true);
     EXPECT_EQ(AddressToAsk(state, source, Now + minutes(59)), "http://newer/feed");
     EXPECT_EQ(AddressToAsk(state, source, Now + hours(1)), "http://newer/news")
         << "the page is asked again once an hour";
     NoteMovedForGood(state, source, "http://newer/feed", "http://cdn/feed");
     EXPECT_EQ(AddressToAsk(state, source, Now), "http://cdn/feed");
 
+    EXPECT_TRUE(state.FeedPublicOnly);
     NoteFailure(state, "http://cdn/feed");
+    EXPECT_FALSE(state.FeedPublicOnly);
     EXPECT_EQ(AddressToAsk(state, source, Now), "http://newer/news");
     NoteFailure(state, "http://newer/news");
     EXPECT_EQ(AddressToAsk(state, source, Now), source);

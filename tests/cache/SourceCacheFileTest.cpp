@@ -16,6 +16,7 @@ SourceState FullState() {
     state.MovedTo = "https://news.example.jp/feed";
     state.FeedUrl = "https://news.example.jp/atom";
     state.FeedNamedAt = TimePoint(seconds(1700000000));
+    state.FeedPublicOnly = true;
     state.Validators = {"W/\"\x01\xff quoted\"", "Tue, 14 Nov 2023 22:13:20 GMT"};
     state.FreshUntil = TimePoint(seconds(1700000600));
     state.NotBefore = TimePoint(seconds(1700000060));
@@ -53,6 +54,7 @@ TEST(SourceCacheFile, IgnoresWhatItDidNotWriteForThisSource) {
         {"another format", replaced("marquel source cache", "marquel source cachf")},
         {"another source", EncodeSourceState(FullState(), Source + "?")},
         {"a time of the wrong kind", replaced("\"backOff\":240", "\"backOff\":\"240\"")},
+        {"a flag of the wrong kind", replaced("\"feedPublicOnly\":true", "\"feedPublicOnly\":1")},
         {"a negative time", replaced("\"backOff\":240", "\"backOff\":-240")},
         {"a fractional time", replaced("\"backOff\":240", "\"backOff\":240.5")},
         {"a time beyond any clock", replaced("\"backOff\":240", "\"backOff\":1e300")},
