@@ -87,7 +87,7 @@ std::string ToCp932(const QString& text) {
 std::string TitleCaption(const QString& title) {
     QString caption = FoldWhiteSpace(title);
     caption.replace(u'&', QLatin1String("&&"));
-    return ToCp932(caption);
+    return caption.toStdString();
 }
 
 std::string KeptLink(const QUrl& base, const QString& reference) {

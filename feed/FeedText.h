@@ -26,8 +26,8 @@ QString FoldWhiteSpace(const QString& text);
 // becomes "〓" (0x81 0xAC).
 std::string ToCp932(const QString& text);
 
-// A title as a label caption: white space folded, in code page 932, every "&" doubled so the
-// label draws it rather than taking it for an accelerator mark.
+// A title as a label caption: white space folded, in UTF-8 with every character kept, every "&"
+// doubled so the label draws it rather than taking it for an accelerator mark.
 std::string TitleCaption(const QString& title);
 
 // reference resolved against base, as ASCII with non-ASCII percent-encoded as UTF-8 (the host in

@@ -8,11 +8,13 @@
 namespace {
 
 // Measuring and drawing cost only what can show, however long the caption is. No character
-// takes more than two bytes, so twice as many bytes decode to at least that many characters,
-// and a pair cut at the end of the bytes lies beyond them.
-QString ShownText(std::string_view caption) {
+// takes more than two bytes in code page 932 or four in UTF-8 (two UTF-16 units), so that many
+// bytes per character decode to at least as many units, and a character cut at the end of the
+// bytes lies beyond them.
+QString ShownText(std::string_view caption, TextEncoding encoding) {
     constexpr qsizetype shown = TLabel::ShownCharacters;
-    return FromCp932(caption.substr(0, 2 * shown)).left(shown);
+    const std::size_t bytesPerCharacter = encoding == TextEncoding::Cp932 ? 2 : 4;
+    return DecodeText(caption.substr(0, bytesPerCharacter * shown), encoding).left(shown);
 }
 
 } // namespace
@@ -23,9 +25,10 @@ TLabel::TLabel(QWidget* parent) : QWidget(parent) {
     FitToCaption();
 }
 
-void TLabel::SetCaption(std::string caption) {
+void TLabel::SetCaption(std::string caption, TextEncoding encoding) {
     caption_ = std::move(caption);
-    text_ = ShownText(caption_);
+    encoding_ = encoding;
+    text_ = ShownText(caption_, encoding_);
     FitToCaption();
     update();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
-// A one-line text label. The caption is held as code page 932 bytes and read back unchanged; the
+// A one-line text label. The caption is held as bytes, code page 932 unless said otherwise, and
+// read back unchanged; the
 // label is opaque, sized to its caption after every change, and draws "&x" as an underlined x
 // and "&&" as one "&". Only the first few hundred characters are measured and drawn: no window
 // shows more. It takes no mouse input.
+
+#include "TextEncoding.h"
 
 #include <QWidget>
 #include <string>
@@ -16,7 +19,8 @@ public:
     static constexpr qsizetype ShownCharacters = 512;
 
     const std::string& Caption() const { return caption_; }
-    void SetCaption(std::string caption);
+    TextEncoding CaptionEncoding() const { return encoding_; }
+    void SetCaption(std::string caption, TextEncoding encoding = TextEncoding::Cp932);
     void SetTextColor(const QColor& color);
 
 protected:
@@ -27,5 +31,6 @@ private:
     void FitToCaption();
 
     std::string caption_;
+    TextEncoding encoding_ = TextEncoding::Cp932;
     QString text_; // the part of the caption that can show
 };

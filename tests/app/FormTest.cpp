@@ -481,7 +481,7 @@ const std::string Feed =
 
 Captions FeedCaptions() {
     Captions captions;
-    captions[0] = ToShiftJis("株価が反発");
+    captions[0] = "株価が反発";
     captions[1] = "R&&D";
     captions[7] = "http://" + PageHost() + "/a/1";
     return captions;

@@ -101,6 +101,41 @@ TEST(Label, KeepsAGiantCaptionWholeAndMeasuresOnlyWhatCanShow) {
     EXPECT_EQ(Render(giant), Render(visible));
 }
 
+// A set source's titles reach the label as UTF-8 and keep every character; the label's size is
+// that of the text itself, so nothing was replaced on the way.
+TEST(Label, DrawsUtf8CaptionsWithEveryCharacter) {
+    const char16_t* const titles[] = {
+        u"Pok\u00e9mon",
+        u"\U00020BB7\u91ce\u5bb6",
+        u"\u263a\ufe0f",
+        u"\U0001F1EF\U0001F1F5",
+        u"\ud55c\uad6d\uc5b4",
+        u"\u7b80\u4f53\u4e2d\u6587",
+        u"\u0645\u0631\u062d\u0628\u0627",
+        u"\u301c",
+        u"Poke\u0301mon",
+    };
+    QWidget parent;
+    for (const char16_t* title : titles) {
+        const QString text = QString::fromUtf16(title);
+        SCOPED_TRACE(text.toStdString());
+        TLabel label(&parent);
+        label.SetCaption(text.toStdString(), TextEncoding::Utf8);
+        EXPECT_EQ(label.Caption(), text.toStdString());
+        EXPECT_EQ(label.CaptionEncoding(), TextEncoding::Utf8);
+        EXPECT_EQ(label.width(), label.fontMetrics().size(Qt::TextSingleLine, text).width());
+    }
+}
+
+// The same characters drawn from code page 932 and from UTF-8 look the same.
+TEST(Label, DrawsBothKindsOfCaptionAlike) {
+    QWidget parent;
+    TLabel cp932(&parent), utf8(&parent);
+    cp932.SetCaption("\x93\xfa\x96\x7b A&&B");
+    utf8.SetCaption("\u65e5\u672c A&&B", TextEncoding::Utf8);
+    EXPECT_EQ(Render(cp932), Render(utf8));
+}
+
 TEST(Label, AmpersandUnderlinesNextCharacterAndTwoDrawOne) {
     QWidget parent;
     TLabel plain(&parent), marked(&parent), doubled(&parent);
