@@ -17,6 +17,21 @@ QString ShownText(std::string_view caption, TextEncoding encoding) {
     return DecodeText(caption.substr(0, bytesPerCharacter * shown), encoding).left(shown);
 }
 
+// The text as a screen reader should speak it: as drawn, with the "&" marks resolved, and in code
+// page 932 byte 0x5C as the yen sign that the Japanese face draws there.
+QString SpokenText(const QString& shown, TextEncoding encoding) {
+    QString spoken;
+    spoken.reserve(shown.size());
+    for (qsizetype at = 0; at < shown.size(); ++at) {
+        if (shown.at(at) == u'&' && ++at == shown.size())
+            break;
+        spoken += shown.at(at);
+    }
+    if (encoding == TextEncoding::Cp932)
+        spoken.replace(u'\\', QChar(0x00A5));
+    return spoken;
+}
+
 } // namespace
 
 TLabel::TLabel(QWidget* parent) : QWidget(parent) {
@@ -30,7 +45,18 @@ void TLabel::SetCaption(std::string caption, TextEncoding encoding) {
     encoding_ = encoding;
     text_ = ShownText(caption_, encoding_);
     FitToCaption();
+    UpdateNamedWidget();
     update();
+}
+
+void TLabel::NameWidget(QWidget* widget) {
+    named_ = widget;
+    UpdateNamedWidget();
+}
+
+void TLabel::UpdateNamedWidget() {
+    if (named_)
+        named_->setAccessibleName(SpokenText(text_, encoding_));
 }
 
 void TLabel::SetTextColor(const QColor& color) {

@@ -8,6 +8,7 @@
 
 #include "TextEncoding.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     TextEncoding CaptionEncoding() const { return encoding_; }
     void SetCaption(std::string caption, TextEncoding encoding = TextEncoding::Cp932);
     void SetTextColor(const QColor& color);
+    // The label captions widget: screen readers read the widget by the label's text as shown,
+    // from now on and after every change of the caption.
+    void NameWidget(QWidget* widget);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,8 +33,10 @@ protected:
 
 private:
     void FitToCaption();
+    void UpdateNamedWidget();
 
     std::string caption_;
     TextEncoding encoding_ = TextEncoding::Cp932;
     QString text_; // the part of the caption that can show
+    QPointer<QWidget> named_;
 };
