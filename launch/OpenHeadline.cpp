@@ -3,6 +3,7 @@
 
 #include "BrowserCommand.h"
 #include "DesktopHttpHandler.h"
+#include "Exception.h"
 #include "OpenLink.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
@@ -33,10 +34,17 @@ bool OpenLink(const std::string& link) {
     // program and the link, and is started the desktop's own way.
     if (registeredCommand.empty())
         return OpenInUnservedHttpHandler(link);
-    // A command without a quoted program, or one that does not fit the command buffer, starts
-    // nothing.
-    const auto commandLine = BuildBrowserCommand(registeredCommand, link);
-    return commandLine && StartProcess(*commandLine);
+    if (const auto commandLine = BuildBrowserCommand(registeredCommand, link))
+        return StartProcess(*commandLine);
+    // A command without a quoted program starts nothing; where only the link does not fit the
+    // command buffer, the desktop's own launch takes it whole.
+    if (!BuildBrowserCommand(registeredCommand, ""))
+        return false;
+    if (!OpenInDesktopHttpHandler(link))
+        throw Exception("The link could not be opened: at " + std::to_string(link.size()) +
+                        " bytes it is too long for the browser's command line, and the desktop "
+                        "could not start its browser with it");
+    return true;
 }
 
 void OpenHeadline() {
