@@ -18,6 +18,9 @@ public:
 
     // More characters than the widest window can show even in the narrowest glyphs.
     static constexpr qsizetype ShownCharacters = 512;
+    // A label holding glyphs taller than its face's line grows to at most this many lines: the
+    // window's rows stand 28 pixels apart for its 12-pixel text.
+    static constexpr int MostLines = 2;
 
     const std::string& Caption() const { return caption_; }
     TextEncoding CaptionEncoding() const { return encoding_; }
@@ -33,10 +36,12 @@ protected:
 
 private:
     void FitToCaption();
+    int FitToInk(int width);
     void UpdateNamedWidget();
 
     std::string caption_;
     TextEncoding encoding_ = TextEncoding::Cp932;
-    QString text_; // the part of the caption that can show
+    QString text_;      // the part of the caption that can show
+    qreal textTop_ = 0; // how far below the label's top the text's box starts (above: negative)
     QPointer<QWidget> named_;
 };

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,73 @@ TEST(Label, DrawsBothKindsOfCaptionAlike) {
     cp932.SetCaption("\x93\xfa\x96\x7b A&&B");
     utf8.SetCaption("\u65e5\u672c A&&B", TextEncoding::Utf8);
     EXPECT_EQ(Render(cp932), Render(utf8));
+}
+
+// How much ink an image holds: every pixel's distance from the background, summed.
+long long InkOf(const QImage& image, const QColor& background) {
+    long long ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            ink += std::abs(pixel.red() - background.red()) +
+                   std::abs(pixel.green() - background.green()) +
+                   std::abs(pixel.blue() - background.blue());
+        }
+    }
+    return ink;
+}
+
+// The ink of the text drawn freely, far from any edge.
+long long FreeInkOf(const TLabel& label, const QString& text) {
+    const QColor background = label.palette().color(QPalette::Window);
+    QImage image(label.width() + 40, 80, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(label.font());
+    painter.setPen(label.palette().color(QPalette::WindowText));
+    painter.drawText(QPointF(20, 40), text);
+    painter.end();
+    return InkOf(image, background);
+}
+
+// Glyphs the Japanese face lacks come from the fallback faces, whole: not as "〓", not as the
+// empty boxes of a missing glyph, not cut at the label's edges, even where they reach beyond the
+// face's 12-pixel line.
+TEST(Label, DrawsFallbackGlyphsWhole) {
+    QWidget parent;
+    QFont face(QStringLiteral("IPAPGothic")); // the window's face, at its 12 pixels
+    face.setPixelSize(12);
+    parent.setFont(face);
+    const auto label = [&parent](const char16_t* text) {
+        auto* made = new TLabel(&parent);
+        made->SetCaption(QString::fromUtf16(text).toStdString(), TextEncoding::Utf8);
+        return made;
+    };
+    EXPECT_NE(Render(*label(u"\ud55c\uad6d\uc5b4")), Render(*label(u"\u3013\u3013\u3013")));
+    EXPECT_NE(Render(*label(u"\ud55c\uad6d\uc5b4")), Render(*label(u"\u0378\u0378\u0378")));
+    const char16_t* const tall[] = {u"\ud55c\uad6d\uc5b4", u"\U00020BB7", u"\U0001F600",
+                                    u"A\u0302\u0301\u0303g", u"\u0e24\u0e45\u0e29\u0e35"};
+    for (const char16_t* text : tall) {
+        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+        TLabel& shown = *label(text);
+        const long long free = FreeInkOf(shown, QString::fromUtf16(text));
+        const long long drawn = InkOf(Render(shown), shown.palette().color(QPalette::Window));
+        EXPECT_GT(drawn, free * 98 / 100);
+        EXPECT_LE(shown.height(), 28); // no further than the next row
+    }
+}
+
+// Arabic and Hebrew read right to left and start at the label's left edge, as every title does.
+TEST(Label, DrawsRightToLeftTitlesFromTheLeftEdge) {
+    QWidget parent;
+    for (const char16_t* text : {u"\u0645\u0631\u062d\u0628\u0627", u"\u05e9\u05dc\u05d5\u05dd"}) {
+        TLabel label(&parent);
+        label.SetCaption(QString::fromUtf16(text).toStdString(), TextEncoding::Utf8);
+        const QImage image = Render(label);
+        const QColor background = label.palette().color(QPalette::Window);
+        EXPECT_GT(InkOf(image.copy(0, 0, 4, image.height()), background), 0);
+        EXPECT_EQ(label.width(), label.fontMetrics().horizontalAdvance(QString::fromUtf16(text)));
+    }
 }
 
 TEST(Label, AmpersandUnderlinesNextCharacterAndTwoDrawOne) {
