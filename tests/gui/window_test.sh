@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shipped binary in a real window: no window before the first refresh has returned, then the
 # always-on-top "Marquel" window at its place with yellow titles, pixel for pixel as it has always
-# been drawn; closing it ends the program with exit code 0. At 120 dots per inch the layout scales and the bullets keep their own pixels. Without
-# a server: one error box, never a window, exit code 0.
+# been drawn; closing it ends the program with exit code 0. At 120 dots per inch the layout scales
+# and the bullets keep their own pixels. Without a server: one error box, never a window, exit
+# code 0.
 # Usage (inside netns-run): window_test.sh MARQUEL PAGE_FILE BULLET_JPEG [SCREENSHOT [DPI_SHOT]]
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
