@@ -155,8 +155,9 @@ int TLabel::FitToInk(int width) {
     const int line = fontMetrics().height();
     const int most = MostLines * line;
     const InkRows ink = InkRowsOf(drawn, font(), width, most);
-    const qreal baseline =
-        std::min<qreal>(std::max<qreal>(metrics.ascent(), -ink.top), most - ink.bottom - 1);
+    // The face's own baseline falls on a whole pixel when drawn, as the ink was measured.
+    const qreal needed = -ink.top > qRound(metrics.ascent()) ? -ink.top : metrics.ascent();
+    const qreal baseline = std::min<qreal>(needed, most - ink.bottom - 1);
     textTop_ = baseline - LaidOutAscent(drawn, font());
     const int bottom = static_cast<int>(std::ceil(baseline)) + ink.bottom + 1;
     return std::clamp(bottom, line, most);
