@@ -2,6 +2,7 @@
 
 #include "FeedText.h"
 #include "HtmlScan.h"
+#include "ItemDate.h"
 
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -13,6 +14,7 @@ namespace {
 const QString AtomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
 const QString XmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 const QString RdfNamespace = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
+const QString DublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/1.1/");
 
 // Where a format keeps its items: their element name and their depth (the root is depth 1).
 struct ItemPlace {
@@ -80,6 +82,8 @@ struct ItemFields {
     std::optional<QString> Title;
     std::string Link;      // <link> of RSS, the alternate <link> of Atom
     std::string Permalink; // <guid> of RSS, unless it says it is no permalink
+    ItemTime Published;    // <pubDate> of RSS, <published> of Atom
+    ItemTime Changed;      // <dc:date>, <updated> of Atom: for items that give no publication date
 };
 
 class FeedParser {
@@ -95,6 +99,7 @@ private:
     QXmlStreamReader::TokenType Next();
     ItemFields ReadItem();
     void ReadItemField(ItemFields& fields, const QString& itemNamespace);
+    void ReadDate(ItemTime& date);
     QString ElementText();
     QString Title();
     bool IsAlternateLink() const;
@@ -142,6 +147,7 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
             HeadlineRow& row = reading.Rows[count];
             row.Title = fields.Title ? TitleCaption(*fields.Title) : std::string();
             row.Link = fields.Link.empty() ? fields.Permalink : fields.Link;
+            reading.Dates.push_back(fields.Published ? fields.Published : fields.Changed);
         }
         ++count;
     }
@@ -156,9 +162,12 @@ ItemFields FeedParser::ReadItem() {
         const QXmlStreamReader::TokenType token = Next();
         if (token == QXmlStreamReader::EndElement && scope_.Depth() < depth)
             break;
-        if (token == QXmlStreamReader::StartElement && scope_.Depth() == depth + 1 &&
-            xml_.namespaceUri() == itemNamespace)
+        if (token != QXmlStreamReader::StartElement || scope_.Depth() != depth + 1)
+            continue;
+        if (xml_.namespaceUri() == itemNamespace)
             ReadItemField(fields, itemNamespace);
+        else if (xml_.namespaceUri() == DublinCoreNamespace && xml_.name() == u"date")
+            ReadDate(fields.Changed);
     }
     return fields;
 }
@@ -179,7 +188,18 @@ void FeedParser::ReadItemField(ItemFields& fields, const QString& itemNamespace)
                xml_.attributes().value(QLatin1String("isPermaLink")).trimmed() != u"false") {
         const QUrl base = scope_.Current();
         fields.Permalink = KeptLink(base, ElementText());
+    } else if ((atom && name == u"published") || (!atom && name == u"pubDate")) {
+        ReadDate(fields.Published);
+    } else if (name == u"updated" && atom) {
+        ReadDate(fields.Changed);
     }
+}
+
+// The first date of its kind that can be read counts.
+void FeedParser::ReadDate(ItemTime& date) {
+    const QString text = ElementText();
+    if (!date)
+        date = ParseItemDate(text);
 }
 
 // The text of the element just started and of all elements inside it, its end element read too.

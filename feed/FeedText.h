@@ -30,6 +30,11 @@ std::string ToCp932(const QString& text);
 // doubled so the label draws it rather than taking it for an accelerator mark.
 std::string TitleCaption(const QString& title);
 
+// url in ASCII, non-ASCII percent-encoded as UTF-8 and the host in its ASCII form, when it is an
+// absolute http or https URL with a host: the only addresses Marquel fetches or opens. Nothing
+// otherwise.
+std::optional<std::string> WebUrl(const QUrl& url);
+
 // reference resolved against base, as ASCII with non-ASCII percent-encoded as UTF-8 (the host in
 // its ASCII form); empty unless the result is an absolute http or https URL with a host.
 std::string KeptLink(const QUrl& base, const QString& reference);

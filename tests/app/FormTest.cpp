@@ -127,7 +127,7 @@ protected:
     }
 
     void StartServer(Script script) { server.emplace(std::move(script), 80); }
-    void CreateForm() { TApplication::Instance().CreateForm(Form1); }
+    void CreateForm() { TApplication::Instance().CreateForm(Form1, sources); }
     // The message of the exception of type Error that the start must raise.
     template <class Error> std::string FailedStartMessage() {
         try {
@@ -148,6 +148,7 @@ protected:
     }
 
     std::optional<LoopbackServer> server;
+    std::vector<std::string> sources; // none: the compiled-in page
     ErrorBoxWatcher boxes;
 };
 
@@ -458,11 +459,7 @@ class SourceFormTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        HeadlineSource = SourceUrl("/news");
-    }
-    void TearDown() override {
-        FormTest::TearDown();
-        HeadlineSource.clear();
+        sources = {SourceUrl("/news")};
     }
     static std::string SourceUrl(const std::string& path) { return "http://" + PageHost() + path; }
     static Script ByPath(std::map<std::string, Script> answers) {

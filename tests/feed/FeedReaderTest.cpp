@@ -174,6 +174,88 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
     }
 }
 
+struct DatesCase {
+    const char* name;
+    std::string answer;
+    std::vector<ItemTime> dates;
+};
+
+TEST(ReadSource, ItemsCarryTheirDates) {
+    using namespace std::chrono;
+    const sys_seconds noon = sys_days{2026y / 12 / 12} + 12h;
+    const sys_seconds later = noon + 1h;
+    const std::string dc = " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
+    const DatesCase cases[] = {
+        {"RSS pubDate, dc:date when it has none, then an undated item",
+         "<rss version=\"2.0\"" + dc +
+             "><channel>"
+             "<item><title>A</title><pubDate>Sat, 12 Dec 2026 21:00:00 +0900</pubDate>"
+             "<dc:date>2026-12-12T13:00:00Z</dc:date></item>"
+             "<item><title>B</title><dc:date>2026-12-12T13:00:00Z</dc:date></item>"
+             "<item><title>C</title></item></channel></rss>",
+         {noon, later, std::nullopt}},
+        {"an unreadable pubDate gives way to dc:date",
+         "<rss" + dc +
+             "><channel><item><pubDate>soon</pubDate><dc:date>2026-12-12T12:00:00Z</dc:date>"
+             "</item></channel></rss>",
+         {noon}},
+        {"RSS 1.0 dc:date",
+         "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+         "xmlns=\"http://purl.org/rss/1.0/\"" +
+             dc +
+             "><item><title>A</title><dc:date>2026-12-12T21:00:00+09:00</dc:date></item>"
+             "</rdf:RDF>",
+         {noon}},
+        {"Atom published over updated, updated alone, a date outside the entry",
+         Atom("<updated>2020-01-01T00:00:00Z</updated>"
+              "<entry><updated>2026-12-12T13:00:00Z</updated>"
+              "<published>2026-12-12T12:00:00Z</published></entry>"
+              "<entry><updated>2026-12-12T13:00:00Z</updated></entry>"
+              "<entry><title>no date</title><source><updated>2026-12-12T12:00:00Z</updated>"
+              "</source></entry>"),
+         {noon, later, std::nullopt}},
+        {"a date on the eighth item is not kept", Rss2(ManyItems(8)),
+         std::vector<ItemTime>(HeadlineRowCount)},
+    };
+    for (const DatesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+        EXPECT_EQ(reading.Dates, c.dates);
+    }
+}
+
+// The three formats, each in its own zone, merged: the rows go by the moment, not by the clock.
+TEST(ReadSource, FeedsOfEachFormatMergeByTheirDates) {
+    const std::string tokyo = Rss2("<item><title>T1</title><link>http://t.jp/1</link>"
+                                   "<pubDate>Sat, 12 Dec 2026 21:30:00 +0900</pubDate></item>"
+                                   "<item><title>T2</title><link>http://t.jp/2</link>"
+                                   "<pubDate>Sat, 12 Dec 2026 20:00:00 JST</pubDate></item>");
+    const std::string newYork = Atom("<entry><title>N1</title><link href=\"http://n.us/1\"/>"
+                                     "<published>2026-12-12T07:15:00-05:00</published></entry>"
+                                     "<entry><title>N2</title><link href=\"http://t.jp/2\"/>"
+                                     "<updated>2026-12-12T11:45:00Z</updated></entry>");
+    const std::string london =
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+        "<item><title>L1</title><link>http://l.uk/1</link>"
+        "<dc:date>2026-12-12T12:20:00Z</dc:date></item>"
+        "<item><title>L2</title><link>http://l.uk/2</link></item></rdf:RDF>";
+    std::vector<SourceReading> readings;
+    std::vector<std::vector<MergeItem>> sources;
+    for (const std::string& feed : {tokyo, newYork, london}) {
+        readings.push_back(ReadSource(feed, Address));
+        ASSERT_EQ(readings.back().What, Kind::Feed) << readings.back().Message;
+        std::vector<MergeItem>& items = sources.emplace_back();
+        for (std::size_t item = 0; item < readings.back().Dates.size(); ++item)
+            items.push_back({readings.back().Rows[item].Link, readings.back().Dates[item]});
+    }
+    std::string titles;
+    for (const RowOrigin& row : MergeSources(sources))
+        titles += readings[row.Source].Rows[row.Item].Title + " ";
+    EXPECT_EQ(titles, "T1 L1 N1 N2 L2 ");
+}
+
 struct FailureCase {
     const char* name;
     std::string answer;

@@ -1,15 +1,13 @@
-// Opening a headline: a click on a row's bullet starts the browser registered for http on the
-// link that the last refresh published for that row.
+// Opening a link in the browser registered for http, or the desktop's own handler where the
+// registry names none or the link is too long for the registered command line.
+
+#include "OpenLink.h"
 
 #include "BrowserCommand.h"
-#include "DesktopHttpHandler.h"
 #include "Exception.h"
-#include "OpenLink.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
-#include "Unit1.h"
-
-std::int32_t SelectedRow = 0;
+#include "XdgHttpHandler.h"
 
 namespace {
 
@@ -18,12 +16,6 @@ std::string RegisteredBrowserCommand() {
     registry.RootKey = HKEY_LOCAL_MACHINE;
     registry.OpenKeyReadOnly(std::string(BrowserCommandKey));
     return registry.ReadString("");
-}
-
-std::string LinkOfSelectedRow() {
-    if (SelectedRow < 1 || SelectedRow > 7)
-        return {};
-    return Form1->LinkLabels()[static_cast<std::size_t>(SelectedRow - 1)]->Caption();
 }
 
 } // namespace
@@ -45,43 +37,4 @@ bool OpenLink(const std::string& link) {
                         " bytes it is too long for the browser's command line, and the desktop "
                         "could not start its browser with it");
     return true;
-}
-
-void OpenHeadline() {
-    OpenLink(LinkOfSelectedRow());
-}
-
-void TForm1::Image1Click(TObject* /*Sender*/) {
-    SelectedRow = 1;
-    OpenHeadline();
-}
-
-void TForm1::Image2Click(TObject* /*Sender*/) {
-    SelectedRow = 2;
-    OpenHeadline();
-}
-
-void TForm1::Image3Click(TObject* /*Sender*/) {
-    SelectedRow = 3;
-    OpenHeadline();
-}
-
-void TForm1::Image4Click(TObject* /*Sender*/) {
-    SelectedRow = 4;
-    OpenHeadline();
-}
-
-void TForm1::Image5Click(TObject* /*Sender*/) {
-    SelectedRow = 5;
-    OpenHeadline();
-}
-
-void TForm1::Image6Click(TObject* /*Sender*/) {
-    SelectedRow = 6;
-    OpenHeadline();
-}
-
-void TForm1::Image7Click(TObject* /*Sender*/) {
-    SelectedRow = 7;
-    OpenHeadline();
 }

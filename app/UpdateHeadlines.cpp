@@ -6,8 +6,6 @@
 #include "RefreshRows.h"
 #include "Unit1.h"
 
-std::string HeadlineSource;
-
 namespace {
 
 // "インターネットに接続できません" in code page 932.
@@ -51,8 +49,9 @@ void UpdateHeadlines() {
     if (http.Busy())
         return;
     http.InputFileMode = false;
+    const std::vector<std::string>& sources = Form1->HeadlineSources;
     std::optional<HeadlineRows> rows =
-        HeadlineSource.empty() ? PageRows(http) : SourceRows(http, HeadlineSource);
+        sources.empty() ? PageRows(http) : SourceRows(http, sources.front());
     if (rows)
         Publish(std::move(*rows));
 }
