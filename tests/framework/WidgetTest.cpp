@@ -10,6 +10,7 @@
 #include "TestApplication.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -288,6 +289,61 @@ TEST(Picture, ReportsADoubleClickAsOneClick) {
     EXPECT_EQ(clicks, 1);
     Click(image, {12, 12}, Qt::LeftButton, {12, 12});
     EXPECT_EQ(clicks, 2);
+}
+
+void Press(QWidget& widget, Qt::Key key, bool autoRepeat = false) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(&widget, &press);
+}
+
+// Three pictures in a window, as a form's bullets: the window is activated, so the first has the
+// focus as Qt gives it, unmarked.
+struct Bullets {
+    QWidget window;
+    std::array<TImage*, 3> images{};
+    std::array<int, 3> clicks{};
+
+    Bullets() {
+        for (std::size_t n = 0; n < images.size(); ++n) {
+            images[n] = new TImage(&window);
+            images[n]->setGeometry(16, 8 + 28 * static_cast<int>(n), 25, 25);
+            images[n]->OnClick = [this, n](TObject*) {
+                ++clicks[n];
+            };
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        images[0]->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    QWidget& Focused() { return *QApplication::focusWidget(); }
+};
+
+TEST(Picture, KeysMoveBetweenPicturesAndClickThem) {
+    Bullets bullets;
+    const QImage unmarked = Render(*bullets.images[0]);
+    Press(bullets.Focused(), Qt::Key_Down); // shows where the focus is, moves nothing
+    EXPECT_EQ(&bullets.Focused(), bullets.images[0]);
+    EXPECT_NE(Render(*bullets.images[0]), unmarked);
+    Press(bullets.Focused(), Qt::Key_Down);
+    EXPECT_EQ(&bullets.Focused(), bullets.images[1]);
+    EXPECT_EQ(Render(*bullets.images[0]), unmarked); // the mark went with the focus
+    Press(bullets.Focused(), Qt::Key_Up);
+    Press(bullets.Focused(), Qt::Key_Up); // round to the last
+    EXPECT_EQ(&bullets.Focused(), bullets.images[2]);
+    Press(bullets.Focused(), Qt::Key_Space);
+    Press(bullets.Focused(), Qt::Key_Space, true); // a held key repeats: no further click
+    Press(bullets.Focused(), Qt::Key_Return);
+    EXPECT_EQ(bullets.clicks, (std::array<int, 3>{0, 0, 2}));
+}
+
+TEST(Picture, AMouseClickNeitherTakesTheFocusNorMarksIt) {
+    Bullets bullets;
+    const QImage unmarked = Render(*bullets.images[1]);
+    Click(*bullets.images[1], {12, 12}, Qt::LeftButton, {12, 12});
+    EXPECT_EQ(bullets.clicks, (std::array<int, 3>{0, 1, 0}));
+    EXPECT_EQ(&bullets.Focused(), bullets.images[0]);
+    EXPECT_EQ(Render(*bullets.images[0]), Render(*bullets.images[2]));
+    EXPECT_EQ(Render(*bullets.images[1]), unmarked);
 }
 
 TEST(StandardExceptionDisplay, ShowsMessageWithTitleAndErrorIcon) {
