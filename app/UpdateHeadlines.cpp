@@ -30,7 +30,9 @@ std::optional<HeadlineRows> SourceRows(TNMHTTP& http, const std::string& source)
     SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), source);
     if (answer.FeedUrl.empty())
         return std::move(answer.Rows);
-    http.Get(answer.FeedUrl, deadline);
+    // A page on a public host may not name a feed on this machine or a private network.
+    http.Get(answer.FeedUrl, deadline,
+             http.StartedOnPublicHost() ? NetworkReach::PublicOnly : NetworkReach::FromStart);
     return NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), answer.FeedUrl, source);
 }
 

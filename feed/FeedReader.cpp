@@ -1,5 +1,6 @@
 #include "FeedReader.h"
 
+#include "EntityExpansion.h"
 #include "FeedText.h"
 #include "HtmlScan.h"
 #include "ItemDate.h"
@@ -88,47 +89,91 @@ struct ItemFields {
 
 class FeedParser {
 public:
-    FeedParser(const QString& text, QUrl address) : xml_(text), scope_(std::move(address)) {}
+    FeedParser(QString text, QUrl address) : text_(std::move(text)), scope_(std::move(address)) {}
 
     // Reads up to the first element: the root, or nothing on an error or an empty document.
     bool ReadRoot();
     const QXmlStreamReader& Xml() const { return xml_; }
     SourceReading ReadFeed(const ItemPlace& items);
+    // The failure that stopped the reading.
+    SourceReading Failed() const;
 
 private:
     QXmlStreamReader::TokenType Next();
+    QXmlStreamReader::TokenType ReadToken();
+    void CheckExpansion();
     ItemFields ReadItem();
     void ReadItemField(ItemFields& fields, const QString& itemNamespace);
     void ReadDate(ItemTime& date);
     QString ElementText();
+    QString LinkText();
     QString Title();
     bool IsAlternateLink() const;
 
+    QString text_;
+    qsizetype given_ = 0; // how much of text_ the reader has been given
     QXmlStreamReader xml_;
     BaseScope scope_;
+    bool expandsTooFar_ = false;
 };
 
 // Feeds nest a few elements deep; the reader's own stack of open elements costs some hundred
 // bytes each, so a page of nothing but start tags would otherwise take hundreds of megabytes.
 constexpr int MaxDepth = 256;
+// A row shows a few dozen characters of its title: a title keeps this many, and a link written
+// longer is no link, so that a giant field costs no copies of its own.
+constexpr qsizetype MaxFieldSize = 1 << 16;
+// All the text a feed may expand to, in characters: as much as the body cap lets through.
+constexpr qsizetype MaxTextSize = 8 << 20;
+
+// The reader is given the text a piece at a time: given it whole, it would hold the text twice
+// more, once as UTF-8 and once decoded again.
+QXmlStreamReader::TokenType FeedParser::ReadToken() {
+    constexpr qsizetype Piece = 1 << 16;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = xml_.readNext();
+        if (token != QXmlStreamReader::Invalid ||
+            xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || given_ == text_.size())
+            return token;
+        const qsizetype size = std::min(Piece, text_.size() - given_);
+        xml_.addData(text_.sliced(given_, size));
+        given_ += size;
+    }
+}
 
 QXmlStreamReader::TokenType FeedParser::Next() {
-    const QXmlStreamReader::TokenType token = xml_.readNext();
+    const QXmlStreamReader::TokenType token = ReadToken();
     if (token == QXmlStreamReader::StartElement) {
         scope_.Enter(xml_);
         if (scope_.Depth() > MaxDepth)
             xml_.raiseError(QStringLiteral("elements nest deeper than %1").arg(MaxDepth));
-    } else if (token == QXmlStreamReader::EndElement)
+    } else if (token == QXmlStreamReader::EndElement) {
         scope_.Leave();
+    } else if (token == QXmlStreamReader::DTD) {
+        CheckExpansion();
+    }
     return token;
 }
 
+// Before any reference is expanded: the reader would expand them all at once into one run.
+void FeedParser::CheckExpansion() {
+    const QStringView rest =
+        QStringView(text_).sliced(std::min(xml_.characterOffset(), text_.size()));
+    if (ExpandedTextSize(xml_.entityDeclarations(), rest, MaxTextSize) <= MaxTextSize)
+        return;
+    expandsTooFar_ = true;
+    xml_.raiseError(QStringLiteral("The feed expands to more than 8 MiB of text"));
+}
+
 bool FeedParser::ReadRoot() {
-    while (!xml_.atEnd()) {
-        if (Next() == QXmlStreamReader::StartElement)
-            return true;
-    }
-    return false;
+    bool found = false;
+    while (!found && !xml_.atEnd())
+        found = Next() == QXmlStreamReader::StartElement;
+    return found;
+}
+
+SourceReading FeedParser::Failed() const {
+    return expandsTooFar_ ? Failure(xml_.errorString()) : NotWellFormed(xml_);
 }
 
 SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
@@ -151,7 +196,7 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
         }
         ++count;
     }
-    return xml_.hasError() ? NotWellFormed(xml_) : reading;
+    return xml_.hasError() ? Failed() : reading;
 }
 
 ItemFields FeedParser::ReadItem() {
@@ -183,11 +228,11 @@ void FeedParser::ReadItemField(ItemFields& fields, const QString& itemNamespace)
                                    xml_.attributes().value(QLatin1String("href")).toString());
     } else if (name == u"link" && fields.Link.empty()) {
         const QUrl base = scope_.Current();
-        fields.Link = KeptLink(base, ElementText());
+        fields.Link = KeptLink(base, LinkText());
     } else if (name == u"guid" && !atom && fields.Permalink.empty() &&
                xml_.attributes().value(QLatin1String("isPermaLink")).trimmed() != u"false") {
         const QUrl base = scope_.Current();
-        fields.Permalink = KeptLink(base, ElementText());
+        fields.Permalink = KeptLink(base, LinkText());
     } else if ((atom && name == u"published") || (!atom && name == u"pubDate")) {
         ReadDate(fields.Published);
     } else if (name == u"updated" && atom) {
@@ -202,18 +247,24 @@ void FeedParser::ReadDate(ItemTime& date) {
         date = ParseItemDate(text);
 }
 
-// The text of the element just started and of all elements inside it, its end element read too.
+// The text of the element just started and of all elements inside it, its end element read too;
+// what comes after the first MaxFieldSize characters and one more is dropped.
 QString FeedParser::ElementText() {
     const int depth = scope_.Depth();
     QString text;
     while (!xml_.atEnd()) {
         const QXmlStreamReader::TokenType token = Next();
         if (token == QXmlStreamReader::Characters)
-            text += xml_.text();
+            text += xml_.text().first(std::min(xml_.text().size(), MaxFieldSize + 1 - text.size()));
         else if (token == QXmlStreamReader::EndElement && scope_.Depth() < depth)
             break;
     }
     return text;
+}
+
+QString FeedParser::LinkText() {
+    QString text = ElementText();
+    return text.size() > MaxFieldSize ? QString() : text;
 }
 
 // An Atom title of type "html" holds escaped markup; other titles are text (an "xhtml" one the
@@ -221,7 +272,8 @@ QString FeedParser::ElementText() {
 QString FeedParser::Title() {
     const bool html = xml_.namespaceUri() == AtomNamespace &&
                       xml_.attributes().value(QLatin1String("type")).trimmed() == u"html";
-    const QString text = ElementText();
+    QString text = ElementText();
+    text.truncate(MaxFieldSize);
     return html ? TextOfHtml(text) : text;
 }
 
@@ -244,16 +296,10 @@ SourceReading PageReading(std::string_view answer, const QUrl& address) {
     return reading;
 }
 
-} // namespace
-
-SourceReading ReadSource(std::string_view answer, std::string_view address) {
-    const QUrl base(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
-    std::string unknownEncoding;
-    const std::optional<QString> text = DecodeAnswer(answer, unknownEncoding);
-    if (!text)
-        return Failure(QStringLiteral("The feed's encoding \"%1\" is not supported")
-                           .arg(QString::fromStdString(unknownEncoding)));
-    FeedParser parser(*text, base);
+// The reading of an answer that is a feed, or fails as XML; nothing for a page.
+std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
+    const bool declaresXml = DeclaresXml(text);
+    FeedParser parser(std::move(text), base);
     if (parser.ReadRoot()) {
         if (const std::optional<ItemPlace> items = ItemPlaceOf(parser.Xml()))
             return parser.ReadFeed(*items);
@@ -261,8 +307,22 @@ SourceReading ReadSource(std::string_view answer, std::string_view address) {
             return Failure(QStringLiteral("The answer is XML of another kind (root element <%1>), "
                                           "not an RSS or Atom feed")
                                .arg(parser.Xml().qualifiedName()));
-    } else if (DeclaresXml(*text)) {
-        return NotWellFormed(parser.Xml());
+    } else if (declaresXml || parser.Xml().error() == QXmlStreamReader::CustomError) {
+        return parser.Failed(); // a document refused for its cost is no page either
     }
-    return PageReading(answer, base);
+    return std::nullopt;
+}
+
+} // namespace
+
+SourceReading ReadSource(std::string_view answer, std::string_view address) {
+    const QUrl base(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
+    std::string unknownEncoding;
+    std::optional<QString> text = DecodeAnswer(answer, unknownEncoding);
+    if (!text)
+        return Failure(QStringLiteral("The feed's encoding \"%1\" is not supported")
+                           .arg(QString::fromStdString(unknownEncoding)));
+    // The decoded text is gone before a page is scanned: two copies of a big page cost more.
+    std::optional<SourceReading> feed = FeedReading(std::move(*text), base);
+    return feed ? std::move(*feed) : PageReading(answer, base);
 }

@@ -609,6 +609,25 @@ TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
     EXPECT_EQ(CurrentCaptions(), FeedCaptions());
 }
 
+TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
+    StartServer(Page(200, Feed));
+    // netns-run puts this documentation address, standing for a public host, on loopback.
+    LoopbackServer publicSource(Page(200, Feed), 0, "203.0.113.10");
+    sources = {publicSource.Url("/news")};
+    CreateForm();
+    const Captions before = CurrentCaptions();
+    publicSource.SetScript(
+        Page(200, "<link rel=alternate type=application/rss+xml href=http://127.0.0.1/feed.xml>"));
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
+              "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
+              "machine or a private network.");
+    EXPECT_EQ(publicSource.Requests().size(), 2u);
+    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_EQ(CurrentCaptions(), before);
+}
+
 // Run in a session without a tray host.
 class NoTrayHost : public FormTest {};
 

@@ -298,7 +298,7 @@ TEST(ReadSource, FailuresSayWhatWasWrong) {
          "The answer is XML of another kind (root element <feed>)"},
         {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><rss/>",
          "The feed's encoding \"x-unheard-of\" is not supported"},
-        {"huge entities", BillionLaughs(), "The feed is not well-formed XML"},
+        {"huge entities", BillionLaughs(), "The feed expands to more than 8 MiB of text"},
         {"nesting a million deep", Rss2("<item>" + Nested(1000000) + "</item>"),
          "The feed cannot be read (line 2, column "},
     };
@@ -325,6 +325,72 @@ TEST(ReadSource, NestingAsDeepAsAllowedAndAFeedAtTheSizeCapAreRead) {
     ASSERT_EQ(capped.What, Kind::Feed) << capped.Message;
     EXPECT_EQ(capped.Rows[0].Title, "T1");
     EXPECT_EQ(capped.Rows[6].Title, std::string(1000, 'x'));
+}
+
+TEST(ReadSource, GiantTitlesAreCutAndGiantLinksDropped) {
+    const std::string longPath = "http://x.jp/" + std::string(70000, 'p');
+    const SourceReading reading =
+        ReadSource(Rss2(Item(std::string(100000, 't'), longPath) + "<item><title>T</title><link>" +
+                        longPath + "</link><guid>http://x.jp/g</guid></item>" +
+                        "<item><title>T</title><link>http://x.jp/" + std::string(65000, 'p') +
+                        "</link></item>"),
+                   Address);
+    ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+    EXPECT_EQ(reading.Rows[0].Title, std::string(65536, 't'));
+    EXPECT_EQ(reading.Rows[0].Link, "");
+    EXPECT_EQ(reading.Rows[1].Link, "http://x.jp/g");
+    EXPECT_EQ(reading.Rows[2].Link, "http://x.jp/" + std::string(65000, 'p'));
+}
+
+// A feed whose one title references entity a `references` times; a stands for `size` characters,
+// written out or, nested, as ten references to an entity of a tenth of that.
+std::string Expanding(std::size_t size, std::size_t references, bool nested = false,
+                      bool inAttribute = false) {
+    const std::string value = nested ? std::string(size / 10, 'x') : std::string(size, 'x');
+    const std::string declarations =
+        nested ? "<!ENTITY b \"" + value + "\"><!ENTITY a \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+               : "<!ENTITY a \"" + value + "\">";
+    std::string text;
+    for (std::size_t n = 0; n < references; ++n)
+        text += "&a;";
+    const std::string item = inAttribute ? "<item><title a=\"" + text + "\">T</title></item>"
+                                         : "<item><title>" + text + "</title></item>";
+    return "<?xml version=\"1.0\"?><!DOCTYPE rss [" + declarations + "]><rss><channel>" + item +
+           "</channel></rss>";
+}
+
+// 8 MiB of text in all: the document's own characters with every reference expanded.
+TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
+    const std::size_t cap = 8u << 20;
+    const struct {
+        const char* name;
+        std::string answer;
+        bool read;
+    } cases[] = {
+        {"just under", Expanding(4000, cap / 4000 - 1), true},
+        {"just over", Expanding(4000, cap / 4000 + 1), false},
+        {"quadratic, 30,000 references in 120 KB", Expanding(4000, 30000), false},
+        {"nested", Expanding(4000, 30000, true), false},
+        {"nested, just under", Expanding(4000, cap / 4000 - 1, true), true},
+        {"references in an attribute", Expanding(4000, 30000, false, true), false},
+        {"an entity that names itself",
+         "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"x&a;\">]><rss><channel><item>"
+         "<title>&a;</title></item></channel></rss>",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        if (c.read) {
+            ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+            EXPECT_EQ(reading.Rows[0].Title.size(), 65536u); // a title keeps its first 64 Ki
+        } else {
+            ASSERT_EQ(reading.What, Kind::Failure);
+            EXPECT_EQ(reading.Message.rfind("The feed ", 0), 0u) << reading.Message;
+        }
+    }
+    EXPECT_EQ(ReadSource(Expanding(4000, 30000), Address).Message,
+              "The feed expands to more than 8 MiB of text");
 }
 
 struct PageCase {
