@@ -34,6 +34,12 @@ test_hangul_is_no_geta() {
         fail "the Hangul row draws as the row of geta marks"
 }
 
+row_has_ink() { # row
+    row_band "$1" "$WORK/band.png"
+    [ "$(/usr/bin/convert "$WORK/band.png" -fx '(r>0.3 && g>0.3 && b<0.3)' -format '%[fx:mean]' \
+        info:)" != 0 ]
+}
+
 # The row below the yellow ink's last pixels in an image, and the row of its first.
 ink_rows() {
     local height top
@@ -58,7 +64,7 @@ write_feed "한국어" "〓〓〓" "Pokémon" "日本"
 start_x yes
 serve_page "$WORK/feed.xml"
 start_marquel --source "http://$MARQUEL_PAGE_HOST/feed.xml"
-sleep 0.5 # the window's first paint
+wait_for 5 row_has_ink 4 || fail "the window shows no titles"
 test_hangul_is_no_geta
 test_hangul_sits_on_the_rows_baseline
 echo "scripts test passed"
