@@ -1,10 +1,10 @@
 #pragma once
 
-// A one-line text label. The caption is held as bytes, code page 932 unless said otherwise, and
-// read back unchanged; the
-// label is opaque, sized to its caption after every change, and draws "&x" as an underlined x
-// and "&&" as one "&". Only the first few hundred characters are measured and drawn: no window
-// shows more. It takes no mouse input.
+// A one-line text label. The caption is held as bytes, code page 932 unless said to be UTF-8,
+// and read back unchanged; the label is opaque, sized to its caption after every change, and
+// draws "&x" as an underlined x and "&&" as one "&". Only the first few hundred characters are
+// measured and drawn: no window shows more. It takes no mouse input, and screen readers do not
+// see it by itself: its text is the name of the widget it captions, if any.
 
 #include "TextEncoding.h"
 
