@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -63,16 +64,42 @@ QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) 
            generated.mid(generated.indexOf(QLatin1String("\nOptions:")));
 }
 
+// What a settings file that is no regular file is, for the message; empty for a regular file (or a
+// symbolic link to one). Opening a FIFO would wait for a writer forever, a device may never end.
+QString NotARegularFile(const QString& settingsFile) {
+    std::error_code error;
+    switch (std::filesystem::status(settingsFile.toStdString(), error).type()) {
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::directory:
+        return QStringLiteral("a folder");
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("a FIFO (named pipe)");
+    case std::filesystem::file_type::socket:
+        return QStringLiteral("a socket");
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return QStringLiteral("a device");
+    default:
+        return QStringLiteral("of an unknown kind");
+    }
+}
+
 StartChoice FromSettingsFile(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile))
         return Choice(StartChoice::Action::Run, {});
+    const QString printableFile = EscapeControls(settingsFile);
+    if (const QString what = NotARegularFile(settingsFile); !what.isEmpty())
+        return Choice(StartChoice::Action::FailStart,
+                      ToCp932(QStringLiteral("The settings file %1 is %2, not a regular file")
+                                  .arg(printableFile, what)));
     const QSettings settings(settingsFile, QSettings::IniFormat);
     // An unquoted value with commas comes back as a list.
     const QString value = settings.value(QStringLiteral("Source")).toStringList().join(u',');
     if (settings.status() != QSettings::NoError)
         return Choice(
             StartChoice::Action::FailStart,
-            ToCp932(QStringLiteral("The settings file %1 cannot be read").arg(settingsFile)));
+            ToCp932(QStringLiteral("The settings file %1 cannot be read").arg(printableFile)));
     if (value.trimmed().isEmpty())
         return Choice(StartChoice::Action::Run, {});
     if (const std::optional<std::string> source = SourceUrl(value))
@@ -80,7 +107,7 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
     return Choice(
         StartChoice::Action::FailStart,
         ToCp932(QStringLiteral("The Source \"%1\" in %2 is not an absolute http or https URL")
-                    .arg(value, settingsFile)));
+                    .arg(EscapeControls(value), printableFile)));
 }
 
 } // namespace
@@ -90,9 +117,9 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
     QCommandLineParser parser;
     parser.addOptions({options.Source, options.Help, options.Version});
     if (!parser.parse(arguments))
-        return Choice(
-            StartChoice::Action::Refuse,
-            (ProgramName + QStringLiteral(": ") + parser.errorText() + u'\n').toStdString());
+        return Choice(StartChoice::Action::Refuse, (ProgramName + QStringLiteral(": ") +
+                                                    EscapeControls(parser.errorText()) + u'\n')
+                                                       .toStdString());
     if (parser.isSet(options.Help))
         return Choice(StartChoice::Action::Print, HelpText(parser, settingsFile).toStdString());
     if (parser.isSet(options.Version))
@@ -100,7 +127,7 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
     if (!parser.positionalArguments().isEmpty())
         return Choice(StartChoice::Action::Refuse,
                       (ProgramName + QStringLiteral(": Unexpected argument '%1'.\n")
-                                         .arg(parser.positionalArguments().first()))
+                                         .arg(EscapeControls(parser.positionalArguments().first())))
                           .toStdString());
     if (!parser.isSet(options.Source))
         return FromSettingsFile(settingsFile);
@@ -109,8 +136,8 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
         return Choice(StartChoice::Action::Run, {}, *source);
     return Choice(
         StartChoice::Action::Refuse,
-        (ProgramName +
-         QStringLiteral(": --source needs an absolute http or https URL, not '%1'.\n").arg(value))
+        (ProgramName + QStringLiteral(": --source needs an absolute http or https URL, not '%1'.\n")
+                           .arg(EscapeControls(value)))
             .toStdString());
 }
 

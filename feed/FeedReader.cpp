@@ -210,6 +210,28 @@ bool FeedParser::IsAlternateLink() const {
            rel == u"http://www.iana.org/assignments/relation/alternate";
 }
 
+// What an answer that is no feed and names no usable feed is, in words: gzip bytes sent without
+// their Content-Encoding and a feed link to a script are what users meet.
+QString WhatThePlainPageIs(std::string_view answer, const std::optional<FeedLinkInPage>& link) {
+    constexpr std::string_view GzipMagic = "\x1F\x8B";
+    constexpr qsizetype ShownHrefLength = 100;
+    if (answer.empty())
+        return QStringLiteral("The answer is empty");
+    if (answer.starts_with(GzipMagic))
+        return QStringLiteral("The answer is gzip-compressed data that the server did not declare "
+                              "as such (no Content-Encoding)");
+    if (link) {
+        const QString href = link->Href.size() > ShownHrefLength
+                                 ? link->Href.left(ShownHrefLength) + QStringLiteral("...")
+                                 : link->Href;
+        return QStringLiteral("The page names its feed as \"%1\", which is no http or https "
+                              "address, and holds no headline block")
+            .arg(EscapeControls(href));
+    }
+    return QStringLiteral("The answer is neither an RSS or Atom feed nor a page that names one "
+                          "or holds the headline block");
+}
+
 SourceReading PageReading(std::string_view answer, const QUrl& address) {
     SourceReading reading;
     const std::optional<FeedLinkInPage> link = FindFeedLink(answer);
@@ -219,6 +241,8 @@ SourceReading PageReading(std::string_view answer, const QUrl& address) {
     }
     reading.What = reading.FeedUrl.empty() ? SourceReading::Kind::PlainPage
                                            : SourceReading::Kind::PageNamingFeed;
+    if (reading.What == SourceReading::Kind::PlainPage)
+        reading.Message = ToCp932(WhatThePlainPageIs(answer, link));
     return reading;
 }
 

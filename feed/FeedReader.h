@@ -19,7 +19,8 @@ struct SourceReading {
     Kind What = Kind::PlainPage;
     HeadlineRows Rows;
     std::string FeedUrl; // absolute http or https, ASCII
-    std::string Message; // code page 932
+    // Code page 932. For a PlainPage, what the answer is, for when its marker cut gives no rows.
+    std::string Message;
 };
 
 // The reading of answer, which came from address (an absolute http or https URL that relative

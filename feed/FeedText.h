@@ -30,6 +30,11 @@ std::string ToCp932(const QString& text);
 // label draws it rather than taking it for an accelerator mark.
 std::string TitleCaption(const QString& title);
 
+// text with its control characters (C0, DEL, C1) and line and paragraph separators written as
+// escapes ("\n", "\t", "\x1b", "\u2028"), so that a value echoed in a message stays on its line
+// and sends nothing to the terminal.
+QString EscapeControls(const QString& text);
+
 // reference resolved against base, as ASCII with non-ASCII percent-encoded as UTF-8 (the host in
 // its ASCII form); empty unless the result is an absolute http or https URL with a host.
 std::string KeptLink(const QUrl& base, const QString& reference);
