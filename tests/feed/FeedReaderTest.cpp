@@ -34,6 +34,11 @@ std::string Atom(const std::string& entries, const std::string& feedAttributes =
            "><title>Feed</title>" + entries + "</feed>";
 }
 
+// The answer with its one "@" replaced by bytes that the answer's encoding may not hold.
+std::string WithBytes(std::string answer, const std::string& bytes) {
+    return answer.replace(answer.find('@'), 1, bytes);
+}
+
 std::string Sjis(const char* utf8) {
     return ToShiftJis(utf8);
 }
@@ -152,6 +157,19 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
          Rss2(Item("A\xFF"
                    "B",
                    "http://a.jp/")),
+         {{"A\x81\xAC"
+           "B",
+           "http://a.jp/"}}},
+        {"Shift_JIS: a byte that begins no character and a pair that forms none",
+         WithBytes(In("CP932", Rss2(Item("速報@です", "http://a.jp/"), "Shift_JIS")),
+                   "\xFF\x85\x40"),
+         {{Sjis("速報") + "\x81\xAC\x81\xAC" + Sjis("です"), "http://a.jp/"}}},
+        {"EUC-JP: a byte that begins no character",
+         WithBytes(In("EUC-JP", Rss2(Item("速報@です", "http://a.jp/"), "EUC-JP")), "\xFF"),
+         {{Sjis("速報") + "\x81\xAC" + Sjis("です"), "http://a.jp/"}}},
+        {"ISO-2022-JP: a pair that forms no character in a JIS X 0208 run",
+         WithBytes(In("ISO-2022-JP", Rss2(Item("A@B", "http://a.jp/"), "ISO-2022-JP")),
+                   "\x1B$B\x7F\x7F\x1B(B"),
          {{"A\x81\xAC"
            "B",
            "http://a.jp/"}}},
