@@ -1,5 +1,6 @@
 #include "FeedReader.h"
 
+#include "CrowdedTags.h"
 #include "FeedText.h"
 #include "HtmlScan.h"
 
@@ -99,23 +100,49 @@ private:
     QString Title();
     bool IsAlternateLink() const;
 
+    void CheckDeclarations();
+
     QXmlStreamReader xml_;
     BaseScope scope_;
+    std::vector<qsizetype> namespacesInScope_{0}; // at each open depth, the root's parent first
 };
 
 // Feeds nest a few elements deep; the reader's own stack of open elements costs some hundred
 // bytes each, so a page of nothing but start tags would otherwise take hundreds of megabytes.
 constexpr int MaxDepth = 256;
+// The reader looks a prefix up through every namespace declared around it.
+constexpr qsizetype MaxNamespacesInScope = 64;
 
 QXmlStreamReader::TokenType FeedParser::Next() {
     const QXmlStreamReader::TokenType token = xml_.readNext();
     if (token == QXmlStreamReader::StartElement) {
         scope_.Enter(xml_);
+        namespacesInScope_.push_back(namespacesInScope_.back() +
+                                     xml_.namespaceDeclarations().size());
         if (scope_.Depth() > MaxDepth)
             xml_.raiseError(QStringLiteral("elements nest deeper than %1").arg(MaxDepth));
-    } else if (token == QXmlStreamReader::EndElement)
+        else if (namespacesInScope_.back() > MaxNamespacesInScope)
+            xml_.raiseError(
+                QStringLiteral("more than %1 namespaces are declared").arg(MaxNamespacesInScope));
+    } else if (token == QXmlStreamReader::EndElement) {
         scope_.Leave();
+        namespacesInScope_.pop_back();
+    } else if (token == QXmlStreamReader::DTD) {
+        CheckDeclarations();
+    }
     return token;
+}
+
+// The reader gives every element of the document each default attribute that the DTD declares,
+// looking through all of them for every element, and reads an entity that holds markup as markup
+// wherever it is used: feeds need neither, and both would escape the bound on attributes.
+void FeedParser::CheckDeclarations() {
+    if (xml_.text().contains(QLatin1String("<!ATTLIST")))
+        xml_.raiseError(QStringLiteral("the DTD declares attribute lists"));
+    for (const QXmlStreamEntityDeclaration& entity : xml_.entityDeclarations()) {
+        if (entity.value().contains(u'<'))
+            xml_.raiseError(QStringLiteral("the entity \"%1\" holds markup").arg(entity.name()));
+    }
 }
 
 bool FeedParser::ReadRoot() {
@@ -246,6 +273,25 @@ SourceReading PageReading(std::string_view answer, const QUrl& address) {
     return reading;
 }
 
+SourceReading ReadDecodedSource(std::string_view answer, const QString& text, const QUrl& base) {
+    if (HoldsCrowdedTag(
+            std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())),
+            TagSyntax::Xml, MaxAttributesPerTag))
+        throw CrowdedTagError();
+    FeedParser parser(text, base);
+    if (parser.ReadRoot()) {
+        if (const std::optional<ItemPlace> items = ItemPlaceOf(parser.Xml()))
+            return parser.ReadFeed(*items);
+        if (parser.Xml().name().compare(u"html", Qt::CaseInsensitive) != 0)
+            return Failure(QStringLiteral("The answer is XML of another kind (root element <%1>), "
+                                          "not an RSS or Atom feed")
+                               .arg(parser.Xml().qualifiedName()));
+    } else if (DeclaresXml(text)) {
+        return NotWellFormed(parser.Xml());
+    }
+    return PageReading(answer, base);
+}
+
 } // namespace
 
 SourceReading ReadSource(std::string_view answer, std::string_view address) {
@@ -255,16 +301,11 @@ SourceReading ReadSource(std::string_view answer, std::string_view address) {
     if (!text)
         return Failure(QStringLiteral("The feed's encoding \"%1\" is not supported")
                            .arg(QString::fromStdString(unknownEncoding)));
-    FeedParser parser(*text, base);
-    if (parser.ReadRoot()) {
-        if (const std::optional<ItemPlace> items = ItemPlaceOf(parser.Xml()))
-            return parser.ReadFeed(*items);
-        if (parser.Xml().name().compare(u"html", Qt::CaseInsensitive) != 0)
-            return Failure(QStringLiteral("The answer is XML of another kind (root element <%1>), "
-                                          "not an RSS or Atom feed")
-                               .arg(parser.Xml().qualifiedName()));
-    } else if (DeclaresXml(*text)) {
-        return NotWellFormed(parser.Xml());
+    try {
+        return ReadDecodedSource(answer, *text, base);
+    } catch (const CrowdedTagError&) {
+        return Failure(QStringLiteral("The answer holds a tag with more than %1 attributes, "
+                                      "which is not read")
+                           .arg(MaxAttributesPerTag));
     }
-    return PageReading(answer, base);
 }

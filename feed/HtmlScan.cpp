@@ -1,6 +1,7 @@
 #include "HtmlScan.h"
 
 #include "ByteRules.h"
+#include "CrowdedTags.h"
 
 #include <QStringList>
 #include <libxml/HTMLparser.h>
@@ -54,16 +55,19 @@ void OnText(void* context, const xmlChar* text, int length) {
 }
 
 // Runs the HTML parser over bytes, calling the handler's callbacks with context; the parser
-// reports no errors, and reaches nothing outside the bytes.
-void ParseHtml(htmlSAXHandler& handler, void* context, std::string_view bytes,
-               xmlCharEncoding encoding) {
+// reports no errors, and reaches nothing outside the bytes. The bytes are read as UTF-8, and as
+// Latin-1 from the first byte that is no UTF-8 on: neither a meta tag nor a guess may switch the
+// parser to an encoding in which the bytes the tag count looks at mean something else.
+void ParseHtml(htmlSAXHandler& handler, void* context, std::string_view bytes) {
+    if (HoldsCrowdedTag(bytes, TagSyntax::Html, MaxAttributesPerTag))
+        throw CrowdedTagError();
     xmlInitParser();
     htmlParserCtxtPtr parser =
-        htmlCreatePushParserCtxt(&handler, context, nullptr, 0, nullptr, encoding);
+        htmlCreatePushParserCtxt(&handler, context, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
     if (parser == nullptr)
         return;
     htmlCtxtUseOptions(parser, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                   HTML_PARSE_NOIMPLIED);
+                                   HTML_PARSE_NOIMPLIED | HTML_PARSE_IGNORE_ENC);
     constexpr std::size_t Chunk = 1 << 16;
     for (std::size_t done = 0; done < bytes.size(); done += Chunk) {
         const std::size_t size = std::min(Chunk, bytes.size() - done);
@@ -79,7 +83,7 @@ std::optional<FeedLinkInPage> FindFeedLink(std::string_view page) {
     htmlSAXHandler handler{};
     handler.startElement = OnLinkScanElement;
     LinkScan scan;
-    ParseHtml(handler, &scan, page, XML_CHAR_ENCODING_NONE);
+    ParseHtml(handler, &scan, page);
     if (scan.Found)
         scan.Found->Base = scan.Base;
     return scan.Found;
@@ -92,7 +96,6 @@ QString TextOfHtml(const QString& fragment) {
     QString text;
     const QByteArray utf8 = fragment.toUtf8();
     ParseHtml(handler, &text,
-              std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-              XML_CHAR_ENCODING_UTF8);
+              std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     return text;
 }
