@@ -146,6 +146,12 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
              return Repeated(
                  "<html>", [](int) { return std::string("<a x=\"<b "); }, "");
          }},
+        {"page_unclosed_tags_then_stray_end_tags_to_8MiB",
+         [] {
+             return Repeated(
+                 "<html><body>", [](int n) { return std::string(n < 500000 ? "<b>" : "</i>"); },
+                 "");
+         }},
         {"page_plain_text_to_8MiB",
          [] {
              return Repeated(

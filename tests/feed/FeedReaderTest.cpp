@@ -194,6 +194,13 @@ struct FailureCase {
     std::string message; // the message begins with this
 };
 
+std::string Repeated(const std::string& text, int count) {
+    std::string repeated;
+    for (int n = 0; n < count; ++n)
+        repeated += text;
+    return repeated;
+}
+
 std::string Nested(int depth) {
     std::string open, close;
     for (int n = 0; n < depth; ++n) {
@@ -393,6 +400,14 @@ TEST(ReadSource, PagesNameTheirFeedOrAreCutByMarkers) {
         {"an alternate that is no feed",
          head + "<link rel=alternate type=text/html hreflang=en href=/en/>", Kind::PlainPage, ""},
         {"the marked-up portal page", ReadSamplePage(), Kind::PlainPage, ""},
+        {"a feed link before thousands of unclosed tags and stray end tags",
+         head + "<link rel=alternate type=application/rss+xml href=/f.xml><body>" +
+             Repeated("<b>", 2000) + Repeated("</i>", 200000),
+         Kind::PageNamingFeed, "http://news.example.jp/f.xml"},
+        {"a feed link inside elements nested deeper than the scan reads",
+         "<html><body>" + Repeated("<b>", 300) +
+             "<link rel=alternate type=application/rss+xml href=/f.xml>",
+         Kind::PlainPage, ""},
         {"an empty answer", "", Kind::PlainPage, ""},
     };
     for (const PageCase& c : cases) {
