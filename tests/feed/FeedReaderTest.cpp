@@ -3,6 +3,7 @@
 #include "FeedTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -194,6 +195,15 @@ struct FailureCase {
     std::string message; // the message begins with this
 };
 
+void ExpectEachToFail(std::span<const FailureCase> cases) {
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        EXPECT_EQ(reading.What, Kind::Failure);
+        EXPECT_EQ(reading.Message.rfind(c.message, 0), 0u) << reading.Message;
+    }
+}
+
 std::string Repeated(const std::string& text, int count) {
     std::string repeated;
     for (int n = 0; n < count; ++n)
@@ -241,12 +251,7 @@ TEST(ReadSource, FailuresSayWhatWasWrong) {
         {"nesting a million deep", Rss2("<item>" + Nested(1000000) + "</item>"),
          "The feed cannot be read (line 2, column "},
     };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SourceReading reading = ReadSource(c.answer, Address);
-        ASSERT_EQ(reading.What, Kind::Failure);
-        EXPECT_EQ(reading.Message.rfind(c.message, 0), 0u) << reading.Message;
-    }
+    ExpectEachToFail(cases);
 }
 
 // " a1='' a2='' ..." with count attributes, the values quoted with quote.
@@ -305,12 +310,7 @@ TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
              "/>\">]><rss><channel><item><title>&e;</title></item></channel></rss>",
          "The feed cannot be read (line 1, column "},
     };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SourceReading reading = ReadSource(c.answer, Address);
-        EXPECT_EQ(reading.What, Kind::Failure);
-        EXPECT_EQ(reading.Message.rfind(c.message, 0), 0u) << reading.Message;
-    }
+    ExpectEachToFail(cases);
 }
 
 TEST(ReadSource, TagsWithinTheBoundsAreRead) {
