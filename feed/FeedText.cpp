@@ -118,13 +118,16 @@ QString EscapeControls(const QString& text) {
     return escaped;
 }
 
+std::optional<std::string> WebUrl(const QUrl& url) {
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https"))
+        return std::nullopt;
+    return url.toEncoded().toStdString();
+}
+
 std::string KeptLink(const QUrl& base, const QString& reference) {
     const QString trimmed = reference.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const QUrl link = base.resolved(QUrl(trimmed));
-    const QString scheme = link.scheme();
-    if (!link.isValid() || link.host().isEmpty() || (scheme != "http" && scheme != "https"))
-        return {};
-    return link.toEncoded().toStdString();
+    return WebUrl(base.resolved(QUrl(trimmed))).value_or(std::string());
 }

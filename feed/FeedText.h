@@ -35,6 +35,11 @@ std::string TitleCaption(const QString& title);
 // and sends nothing to the terminal.
 QString EscapeControls(const QString& text);
 
+// url in ASCII, non-ASCII percent-encoded as UTF-8 and the host in its ASCII form, when it is an
+// absolute http or https URL with a host: the only addresses Marquel fetches or opens. Nothing
+// otherwise.
+std::optional<std::string> WebUrl(const QUrl& url);
+
 // reference resolved against base, as ASCII with non-ASCII percent-encoded as UTF-8 (the host in
 // its ASCII form); empty unless the result is an absolute http or https URL with a host.
 std::string KeptLink(const QUrl& base, const QString& reference);

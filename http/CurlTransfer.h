@@ -17,8 +17,10 @@
 
 struct TransferResult {
     CURLcode Code = CURLE_OK;
-    long OsErrno = 0;   // the socket error behind Code, 0 when there is none
-    std::string Detail; // libcurl's own description, may be empty
+    long OsErrno = 0;             // the socket error behind Code, 0 when there is none
+    std::string Detail;           // libcurl's own description, may be empty
+    std::string ConnectedAddress; // the IP address connected to (a proxy's, through one)
+    std::string RefusedAddress;   // a private-network address not connected to, if any
 };
 
 class CurlTransfer {
@@ -27,7 +29,8 @@ public:
     // close of the connection, no redirect followed, certificates verified against the system
     // store, only http and https, proxies from the conventional environment variables, and no
     // name or connection kept for a later exchange. Reading ends after the head of a redirect.
-    CurlTransfer(const std::string& url, AnswerCollector& answer);
+    // With publicOnly, no connection is opened to a private-network address.
+    CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly = false);
     ~CurlTransfer(); // ends the exchange and closes its connection
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -40,6 +43,7 @@ private:
     static int OnTimer(CURLM*, long milliseconds, void* self);
     static std::size_t OnHeadLine(char* data, std::size_t, std::size_t size, void* self);
     static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* self);
+    static curl_socket_t OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address);
     void SetOptions(const std::string& url);
     void Watch(curl_socket_t socket, int what);
     void AddNotifier(curl_socket_t socket, QSocketNotifier::Type type, int event);
@@ -58,4 +62,6 @@ private:
     NestedWait* Wait = nullptr;
     std::optional<CURLcode> Result;
     bool StoppedAfterRedirectHead = false;
+    bool PublicOnly;
+    std::string RefusedAddress;
 };
