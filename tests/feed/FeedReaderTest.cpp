@@ -375,6 +375,9 @@ TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
          "<html><head>" + feedLink + Attributes(40) + " t=\"<\"" + Attributes(40, '\'', "c") +
              "></head></html>",
          crowded},
+        {"an HTML tag whose quote follows no name, which the parser skips to the next blank",
+         "<html><head>" + feedLink + " -=\"" + ValuelessAttributes(65) + "\"></head></html>",
+         crowded},
         {"an HTML tag after a quote opened in a comment",
          "<html><!-- <a x='y --><head>" + feedLink + Attributes(65, '"') + "></head>'</html>",
          crowded},
