@@ -96,7 +96,7 @@ QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) 
 // symbolic link to one). Opening a FIFO would wait for a writer forever, a device may never end.
 QString NotARegularFile(const QString& settingsFile) {
     std::error_code error;
-    switch (std::filesystem::status(settingsFile.toStdString(), error).type()) {
+    switch (std::filesystem::status(settingsFile.toStdU16String(), error).type()) {
     case std::filesystem::file_type::regular:
         return {};
     case std::filesystem::file_type::directory:
