@@ -137,6 +137,21 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
                  },
                  "", BodyCap - 64));
          }},
+        {"feed_xml_base_on_every_item_to_8MiB",
+         [] {
+             return Repeated(
+                 "<rss><channel>",
+                 [](int) {
+                     return std::string("<item xml:base='http://a.jp/x/'><link>y</link></item>");
+                 },
+                 "</channel></rss>");
+         }},
+        {"feed_references_in_one_attribute_to_8MiB",
+         [] {
+             return Repeated(
+                 "<rss><channel><item a='", [](int) { return std::string("&amp;"); },
+                 "'/></channel></rss>");
+         }},
         {"feed_one_title_of_8MiB",
          [] {
              return Rss("<item><title>" + std::string(BodyCap - 100, 'x') + "</title></item>");
