@@ -22,7 +22,8 @@ struct SourceReading {
     HeadlineRows Rows;
     std::vector<ItemTime> Dates; // one for each row that holds an item, in row order
     std::string FeedUrl;         // absolute http or https, ASCII
-    std::string Message;         // code page 932
+    // Code page 932. For a PlainPage, what the answer is, for when its marker cut gives no rows.
+    std::string Message;
 };
 
 // The reading of answer, which came from address (an absolute http or https URL that relative
