@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -75,13 +76,15 @@ StartChoice Choice(StartChoice::Action what, std::string text,
     return StartChoice{what, std::move(text), std::move(sources)};
 }
 
+// Messages echo what the user gave, which may hold control characters.
 StartChoice Refusal(const QString& message) {
-    return Choice(StartChoice::Action::Refuse,
-                  (ProgramName + QStringLiteral(": ") + message + u'\n').toStdString());
+    return Choice(
+        StartChoice::Action::Refuse,
+        (ProgramName + QStringLiteral(": ") + EscapeControls(message) + u'\n').toStdString());
 }
 
 StartChoice FailedStart(const QString& message) {
-    return Choice(StartChoice::Action::FailStart, ToCp932(message));
+    return Choice(StartChoice::Action::FailStart, ToCp932(EscapeControls(message)));
 }
 
 QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) {
@@ -93,9 +96,33 @@ QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) 
            generated.mid(generated.indexOf(QLatin1String("\nOptions:")));
 }
 
+// What a settings file that is no regular file is, for the message; empty for a regular file (or a
+// symbolic link to one). Opening a FIFO would wait for a writer forever, a device may never end.
+QString NotARegularFile(const QString& settingsFile) {
+    std::error_code error;
+    switch (std::filesystem::status(settingsFile.toStdU16String(), error).type()) {
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::directory:
+        return QStringLiteral("a folder");
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("a FIFO (named pipe)");
+    case std::filesystem::file_type::socket:
+        return QStringLiteral("a socket");
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return QStringLiteral("a device");
+    default:
+        return QStringLiteral("of an unknown kind");
+    }
+}
+
 StartChoice FromSettingsFile(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile))
         return Choice(StartChoice::Action::Run, {});
+    if (const QString what = NotARegularFile(settingsFile); !what.isEmpty())
+        return FailedStart(QStringLiteral("The settings file %1 is %2, not a regular file")
+                               .arg(settingsFile, what));
     const QSettings settings(settingsFile, QSettings::IniFormat);
     // A value with unquoted commas comes back as a list; an empty item (a trailing comma) is none.
     QStringList texts = settings.value(QStringLiteral("Source")).toStringList();

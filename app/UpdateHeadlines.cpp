@@ -18,7 +18,7 @@ void Publish(HeadlineRows rows) {
     const auto titles = Form1->TitleLabels();
     const auto links = Form1->LinkLabels();
     for (std::size_t row = 0; row < rows.size(); ++row)
-        titles[row]->SetCaption(std::move(rows[row].Title));
+        titles[row]->SetCaption(std::move(rows[row].Title), rows[row].TitleEncoding);
     for (std::size_t row = 0; row < rows.size(); ++row)
         links[row]->SetCaption(std::move(rows[row].Link));
 }

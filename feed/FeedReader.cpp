@@ -1,5 +1,6 @@
 #include "FeedReader.h"
 
+#include "CrowdedTags.h"
 #include "EntityExpansion.h"
 #include "FeedText.h"
 #include "HtmlScan.h"
@@ -110,16 +111,21 @@ private:
     QString Title();
     bool IsAlternateLink() const;
 
+    void CheckDeclarations();
+
     QString text_;
     qsizetype given_ = 0; // how much of text_ the reader has been given
     QXmlStreamReader xml_;
     BaseScope scope_;
+    std::vector<qsizetype> namespacesInScope_{0}; // at each open depth, the root's parent first
     bool expandsTooFar_ = false;
 };
 
 // Feeds nest a few elements deep; the reader's own stack of open elements costs some hundred
 // bytes each, so a page of nothing but start tags would otherwise take hundreds of megabytes.
 constexpr int MaxDepth = 256;
+// The reader looks a prefix up through every namespace declared around it.
+constexpr qsizetype MaxNamespacesInScope = 64;
 // A row shows a few dozen characters of its title: a title keeps this many, and a link written
 // longer is no link, so that a giant field costs no copies of its own.
 constexpr qsizetype MaxFieldSize = 1 << 16;
@@ -145,14 +151,34 @@ QXmlStreamReader::TokenType FeedParser::Next() {
     const QXmlStreamReader::TokenType token = ReadToken();
     if (token == QXmlStreamReader::StartElement) {
         scope_.Enter(xml_);
+        namespacesInScope_.push_back(namespacesInScope_.back() +
+                                     xml_.namespaceDeclarations().size());
         if (scope_.Depth() > MaxDepth)
             xml_.raiseError(QStringLiteral("elements nest deeper than %1").arg(MaxDepth));
+        else if (namespacesInScope_.back() > MaxNamespacesInScope)
+            xml_.raiseError(
+                QStringLiteral("more than %1 namespaces are declared").arg(MaxNamespacesInScope));
     } else if (token == QXmlStreamReader::EndElement) {
         scope_.Leave();
+        namespacesInScope_.pop_back();
     } else if (token == QXmlStreamReader::DTD) {
-        CheckExpansion();
+        CheckDeclarations();
+        if (!xml_.hasError())
+            CheckExpansion();
     }
     return token;
+}
+
+// The reader gives every element of the document each default attribute that the DTD declares,
+// looking through all of them for every element, and reads an entity that holds markup as markup
+// wherever it is used: feeds need neither, and both would escape the bound on attributes.
+void FeedParser::CheckDeclarations() {
+    if (xml_.text().contains(QLatin1String("<!ATTLIST")))
+        xml_.raiseError(QStringLiteral("the DTD declares attribute lists"));
+    for (const QXmlStreamEntityDeclaration& entity : xml_.entityDeclarations()) {
+        if (entity.value().contains(u'<'))
+            xml_.raiseError(QStringLiteral("the entity \"%1\" holds markup").arg(entity.name()));
+    }
 }
 
 // Before any reference is expanded: the reader would expand them all at once into one run.
@@ -179,6 +205,8 @@ SourceReading FeedParser::Failed() const {
 SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
     SourceReading reading;
     reading.What = SourceReading::Kind::Feed;
+    for (HeadlineRow& row : reading.Rows)
+        row.TitleEncoding = TextEncoding::Utf8;
     std::size_t count = 0;
     // Read to the end even past the seventh item: a feed that is not well-formed fails whole.
     while (!xml_.atEnd()) {
@@ -282,6 +310,28 @@ bool FeedParser::IsAlternateLink() const {
            rel == u"http://www.iana.org/assignments/relation/alternate";
 }
 
+// What an answer that is no feed and names no usable feed is, in words: gzip bytes sent without
+// their Content-Encoding and a feed link to a script are what users meet.
+QString WhatThePlainPageIs(std::string_view answer, const std::optional<FeedLinkInPage>& link) {
+    constexpr std::string_view GzipMagic = "\x1F\x8B";
+    constexpr qsizetype ShownHrefLength = 100;
+    if (answer.empty())
+        return QStringLiteral("The answer is empty");
+    if (answer.starts_with(GzipMagic))
+        return QStringLiteral("The answer is gzip-compressed data that the server did not declare "
+                              "as such (no Content-Encoding)");
+    if (link) {
+        const QString href = link->Href.size() > ShownHrefLength
+                                 ? link->Href.left(ShownHrefLength) + QStringLiteral("...")
+                                 : link->Href;
+        return QStringLiteral("The page names its feed as \"%1\", which is no http or https "
+                              "address, and holds no headline block")
+            .arg(EscapeControls(href));
+    }
+    return QStringLiteral("The answer is neither an RSS or Atom feed nor a page that names one "
+                          "or holds the headline block");
+}
+
 SourceReading PageReading(std::string_view answer, const QUrl& address) {
     SourceReading reading;
     const std::optional<FeedLinkInPage> link = FindFeedLink(answer);
@@ -291,11 +341,17 @@ SourceReading PageReading(std::string_view answer, const QUrl& address) {
     }
     reading.What = reading.FeedUrl.empty() ? SourceReading::Kind::PlainPage
                                            : SourceReading::Kind::PageNamingFeed;
+    if (reading.What == SourceReading::Kind::PlainPage)
+        reading.Message = ToCp932(WhatThePlainPageIs(answer, link));
     return reading;
 }
 
 // The reading of an answer that is a feed, or fails as XML; nothing for a page.
 std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
+    if (HoldsCrowdedTag(
+            std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())),
+            TagSyntax::Xml, MaxAttributesPerTag))
+        throw CrowdedTagError();
     const bool declaresXml = DeclaresXml(text);
     FeedParser parser(std::move(text), base);
     if (parser.ReadRoot()) {
@@ -320,7 +376,13 @@ SourceReading ReadSource(std::string_view answer, std::string_view address) {
     if (!text)
         return Failure(QStringLiteral("The feed's encoding \"%1\" is not supported")
                            .arg(QString::fromStdString(unknownEncoding)));
-    // The decoded text is gone before a page is scanned: two copies of a big page cost more.
-    std::optional<SourceReading> feed = FeedReading(std::move(*text), base);
-    return feed ? std::move(*feed) : PageReading(answer, base);
+    try {
+        // The decoded text is gone before a page is scanned: two copies of a big page cost more.
+        std::optional<SourceReading> feed = FeedReading(std::move(*text), base);
+        return feed ? std::move(*feed) : PageReading(answer, base);
+    } catch (const CrowdedTagError&) {
+        return Failure(QStringLiteral("The answer holds a tag with more than %1 attributes, "
+                                      "which is not read")
+                           .arg(MaxAttributesPerTag));
+    }
 }

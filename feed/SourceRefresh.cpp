@@ -13,18 +13,23 @@
 
 namespace {
 
-// The cache keeps titles as text, so that it does not depend on the code page the window draws in.
+// The cache keeps titles as UTF-8 text, whichever kind the answer gave (a page's headline block
+// is code page 932), and gives them back as UTF-8.
 CachedRows ToCache(const HeadlineRows& rows) {
     CachedRows cached;
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        cached[row] = {Cp932ToUtf8(rows[row].Title), rows[row].Link};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const HeadlineRow& from = rows[row];
+        cached[row] = {from.TitleEncoding == TextEncoding::Utf8 ? from.Title
+                                                                : Cp932ToUtf8(from.Title),
+                       from.Link};
+    }
     return cached;
 }
 
 HeadlineRows FromCache(const CachedRows& cached) {
     HeadlineRows rows;
     for (std::size_t row = 0; row < rows.size(); ++row)
-        rows[row] = {Utf8ToCp932(cached[row].Title), cached[row].Link};
+        rows[row] = {cached[row].Title, cached[row].Link, TextEncoding::Utf8};
     return rows;
 }
 

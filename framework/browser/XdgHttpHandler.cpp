@@ -27,6 +27,18 @@ std::optional<std::string> CommandLineOf(const AppInfo& handler) {
     return std::string(exec);
 }
 
+bool LaunchWithLink(const AppInfo& handler, const std::string& link) {
+    if (!handler || LooksLikeAnOption(link))
+        return false;
+    // GIO puts the URI in place of the entry's field code as one argument; no shell runs. Without
+    // G_SPAWN_DO_NOT_REAP_CHILD it starts the handler through an intermediate child that it waits
+    // for, so nothing is left to reap.
+    QByteArray uri = FromCp932(link).toUtf8();
+    GList uris{uri.data(), nullptr, nullptr};
+    return g_app_info_launch_uris(handler.get(), link.empty() ? nullptr : &uris, nullptr,
+                                  nullptr) != FALSE;
+}
+
 } // namespace
 
 std::optional<std::string> DefaultHttpHandlerExec() {
@@ -37,13 +49,11 @@ bool OpenInUnservedHttpHandler(const std::string& link) {
     const AppInfo handler = DefaultHttpHandler();
     const auto exec = CommandLineOf(handler);
     // A handler that the registry shows is started from the registry's command only.
-    if (!exec || RegisteredCommandFromExec(*exec) || LooksLikeAnOption(link))
+    if (!exec || RegisteredCommandFromExec(*exec))
         return false;
-    // GIO puts the URI in place of the entry's field code as one argument; no shell runs. Without
-    // G_SPAWN_DO_NOT_REAP_CHILD it starts the handler through an intermediate child that it waits
-    // for, so nothing is left to reap.
-    QByteArray uri = FromCp932(link).toUtf8();
-    GList uris{uri.data(), nullptr, nullptr};
-    return g_app_info_launch_uris(handler.get(), link.empty() ? nullptr : &uris, nullptr,
-                                  nullptr) != FALSE;
+    return LaunchWithLink(handler, link);
+}
+
+bool OpenInDesktopHttpHandler(const std::string& link) {
+    return LaunchWithLink(DefaultHttpHandler(), link);
 }

@@ -17,3 +17,9 @@ std::optional<std::string> DefaultHttpHandlerExec();
 // false when there is no such handler, when the link begins with "-" (a handler would take it for
 // an option), or when the start fails. An empty link starts the handler without one.
 bool OpenInUnservedHttpHandler(const std::string& link);
+
+// Starts the desktop's default http handler on the link through the desktop's own launch, whatever
+// the handler is: the way for a link too long for the registered command line. The link is the
+// launch's one URI, whole. Starts nothing and returns false when there is no handler, when the
+// link begins with "-", or when the start fails.
+bool OpenInDesktopHttpHandler(const std::string& link);

@@ -9,6 +9,9 @@ namespace {
 
 // The running program takes the lock a moment before it listens.
 constexpr int ReachMilliseconds = 2000;
+// A lock that names no process was left by a run that crashed between creating and writing it,
+// or spoilt by someone else; a program that holds it yet answers at once.
+constexpr int UnreadableLockReachMilliseconds = 250;
 constexpr int RetryMilliseconds = 50;
 
 QString RuntimePath(const QString& name) {
@@ -16,8 +19,8 @@ QString RuntimePath(const QString& name) {
     return directory.isEmpty() ? QString() : directory + QLatin1Char('/') + name;
 }
 
-bool AskToComeForward(const QString& path) {
-    const QDeadlineTimer deadline(ReachMilliseconds);
+bool AskToComeForward(const QString& path, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
         socket.connectToServer(path);
@@ -40,11 +43,20 @@ SingleInstance::SingleInstance(std::function<void()> comeForward)
     // A running program holds its lock for as long as it runs: only a lock whose process is gone
     // is stale, however old it is.
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
-        Listen(base + QStringLiteral(".socket"));
-    else if (lock_->error() == QLockFile::LockFailedError)
+    const QString socket = base + QStringLiteral(".socket");
+    if (lock_->tryLock(0)) {
+        Listen(socket);
+    } else if (lock_->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, application;
+        const bool readable = lock_->getLockInfo(&pid, &host, &application);
         // A running program that cannot be reached must not keep this one from starting.
-        first_ = !AskToComeForward(base + QStringLiteral(".socket"));
+        first_ = !AskToComeForward(socket,
+                                   readable ? ReachMilliseconds : UnreadableLockReachMilliseconds);
+        // Removal fails while a live process still holds the file's own lock.
+        if (first_ && !readable && lock_->removeStaleLockFile() && lock_->tryLock(0))
+            Listen(socket);
+    }
 }
 
 void SingleInstance::Listen(const QString& path) {

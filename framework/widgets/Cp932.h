@@ -1,10 +1,15 @@
 #pragma once
 
-// Every text of the program is held as code page 932 bytes; Qt draws Unicode. This is the one
-// crossing point.
+// The program's texts are byte strings, code page 932 or UTF-8 (see TextEncoding); Qt draws
+// Unicode. This is the one crossing point.
+
+#include "TextEncoding.h"
 
 #include <QString>
 #include <string_view>
 
 // Decodes code page 932 bytes; a byte that starts no valid character shows as U+FFFD.
 QString FromCp932(std::string_view bytes);
+
+// Decodes bytes of either kind; bytes that form no character show as U+FFFD.
+QString DecodeText(std::string_view bytes, TextEncoding encoding);

@@ -305,12 +305,15 @@ TEST_F(FormTest, HostLostOnTickShowsConnectionMessageInFirstRowOnly) {
     expected[0] = NoConnectionMessage;
     EXPECT_EQ(CurrentCaptions(), expected);
     EXPECT_EQ(boxes.Boxes()[0].text, "Null Remote Address.");
+    // Screen readers read the bullet by what its row shows.
+    EXPECT_EQ(Form1->Image1->accessibleName(), QString::fromUtf8("インターネットに接続できません"));
 
     // The network comes back: the next tick restores the rows.
     PageHostResolves(true);
     const std::size_t served = server->Requests().size();
     TickUntilRequests(served + 1);
     EXPECT_EQ(CurrentCaptions(), ExpectedCaptions(SamplePage()));
+    EXPECT_EQ(Form1->Image1->accessibleName(), QString::fromUtf8("衆院予算委で補正予算案を可決"));
 }
 
 TEST_F(FormTest, HungServerIsCutOffAndRowsStay) {
@@ -483,7 +486,7 @@ const std::string Feed =
 
 Captions FeedCaptions() {
     Captions captions;
-    captions[0] = ToShiftJis("株価が反発");
+    captions[0] = "株価が反発";
     captions[1] = "R&&D";
     captions[7] = "http://" + PageHost() + "/a/1";
     return captions;
@@ -494,6 +497,7 @@ struct SourceCase {
     std::map<std::string, Script> answers;
     Captions captions;
     std::size_t requests;
+    const char* secondName; // what a screen reader reads for row 2's bullet
 };
 
 void PrintTo(const SourceCase& row, std::ostream* out) {
@@ -506,6 +510,7 @@ TEST_P(SourceFillTest, FeedsAndPagesFillTheRows) {
     StartServer(ByPath(GetParam().answers));
     CreateForm();
     EXPECT_EQ(CurrentCaptions(), GetParam().captions);
+    EXPECT_EQ(Form1->Image2->accessibleName(), QString::fromUtf8(GetParam().secondName));
     EXPECT_EQ(server->Requests().size(), GetParam().requests);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -515,15 +520,17 @@ const std::string NamingPage =
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, SourceFillTest,
-    testing::Values(SourceCase{"a feed", {{"/news", Page(200, Feed)}}, FeedCaptions(), 1},
+    testing::Values(SourceCase{"a feed", {{"/news", Page(200, Feed)}}, FeedCaptions(), 1, "R&D"},
                     SourceCase{"a page naming its feed",
                                {{"/news", Page(200, NamingPage)}, {"/feed.xml", Page(200, Feed)}},
                                FeedCaptions(),
-                               2},
+                               2,
+                               "R&D"},
                     SourceCase{"a page without a feed",
                                {{"/news", Page(200, SamplePage())}},
                                ExpectedCaptions(SamplePage()),
-                               1}),
+                               1,
+                               "日経平均、終値は３万２千円台"}),
     RowName<SourceCase>);
 
 TEST_F(SourceFormTest, AFeedThatCannotBeReadIsAFailedStart) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -165,6 +166,62 @@ TEST_F(SourceChoiceTest, MessagesNameTheProblem) {
               "The Source \"2\" in " + unquoted.toStdString() +
                   " is not an absolute http or https URL (an address that holds a comma is "
                   "written in double quotes)");
+}
+
+// A FIFO would block the start in open() until some writer came; a folder or device is no file.
+TEST_F(SourceChoiceTest, ASettingsFileThatIsNoRegularFileFailsTheStart) {
+    const QString fifo = directory.filePath(QStringLiteral("fifo.conf"));
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString link = directory.filePath(QStringLiteral("link.conf"));
+    ASSERT_TRUE(QFile::link(Settings("[General]\nSource=http://a.jp/\n"), link));
+    const struct {
+        QString file;
+        Action action;
+        std::string text;
+    } cases[] = {
+        {fifo, Action::FailStart,
+         "The settings file " + fifo.toStdString() + " is a FIFO (named pipe), not a regular file"},
+        {directory.path(), Action::FailStart,
+         "The settings file " + directory.path().toStdString() +
+             " is a folder, not a regular file"},
+        {QStringLiteral("/dev/zero"), Action::FailStart,
+         "The settings file /dev/zero is a device, not a regular file"},
+        {link, Action::Run, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const StartChoice choice = ChooseStart({"marquel"}, c.file);
+        EXPECT_EQ(choice.What, c.action);
+        EXPECT_EQ(choice.Text, c.text);
+    }
+}
+
+// A newline in a value would split the one line of a refusal; an ESC would reach the terminal.
+TEST_F(SourceChoiceTest, EchoedValuesHaveTheirControlCharactersEscaped) {
+    const struct {
+        QString value;
+        std::string shown;
+    } cases[] = {
+        {QStringLiteral("ftp://x\ny"), "ftp://x\\ny"},
+        {QStringLiteral("\x1b]0;title\x07\x1b[2J"), "\\x1b]0;title\\x07\\x1b[2J"},
+        {QStringLiteral("a\tb\rc\x7f"), "a\\tb\\rc\\x7f"},
+        {QString::fromUtf16(u"x\u0085y\u2028z"), "x\\x85y\\u2028z"},
+        {QStringLiteral("日本"), "日本"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(ChooseStart({"marquel", "--source", c.value}, Settings(nullptr)).Text,
+                  "marquel: --source needs an absolute http or https URL, not '" + c.shown +
+                      "'.\n");
+    }
+    EXPECT_EQ(ChooseStart({"marquel", "--bo\x1bgus"}, Settings(nullptr)).Text,
+              "marquel: Unknown option 'bo\\x1bgus'.\n");
+    EXPECT_EQ(ChooseStart({"marquel", "str\nay"}, Settings(nullptr)).Text,
+              "marquel: Unexpected argument 'str\\nay'.\n");
+    const QString file = Settings("[General]\nSource=\"gopher://x\\ty\"\n");
+    EXPECT_EQ(ChooseStart({"marquel"}, file).Text, "The Source \"gopher://x\\ty\" in " +
+                                                       file.toStdString() +
+                                                       " is not an absolute http or https URL");
 }
 
 TEST_F(SourceChoiceTest, HelpShowsBothWaysAndVersionTheProjectVersion) {

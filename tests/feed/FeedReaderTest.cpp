@@ -3,6 +3,7 @@
 #include "FeedTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -34,8 +35,9 @@ std::string Atom(const std::string& entries, const std::string& feedAttributes =
            "><title>Feed</title>" + entries + "</feed>";
 }
 
-std::string Sjis(const char* utf8) {
-    return ToShiftJis(utf8);
+// The answer with its one "@" replaced by bytes that the answer's encoding may not hold.
+std::string WithBytes(std::string answer, const std::string& bytes) {
+    return answer.replace(answer.find('@'), 1, bytes);
 }
 
 // The expected rows: the given ones first, empty rows after them.
@@ -70,8 +72,8 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
          In("CP932", Rss2(Item("衆院で補正予算案を可決", "http://news.example.jp/a1") +
                               Item("Ｗｉｎｄｏｗｓ①～", "http://news.example.jp/a2"),
                           "Shift_JIS")),
-         {{Sjis("衆院で補正予算案を可決"), "http://news.example.jp/a1"},
-          {Sjis("Ｗｉｎｄｏｗｓ①～"), "http://news.example.jp/a2"}}},
+         {{"衆院で補正予算案を可決", "http://news.example.jp/a1"},
+          {"Ｗｉｎｄｏｗｓ①～", "http://news.example.jp/a2"}}},
         {"RSS 1.0 in EUC-JP, items beside the channel",
          In("EUC-JP",
             "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>"
@@ -83,10 +85,10 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
             "this</dc:title><title>日記です</title>"
             "<link>http://b.jp/1</link></item>"
             "<item><title>二件目</title><link>/2</link></item></rdf:RDF>"),
-         {{Sjis("日記です"), "http://b.jp/1"}, {Sjis("二件目"), "http://news.example.jp/2"}}},
+         {{"日記です", "http://b.jp/1"}, {"二件目", "http://news.example.jp/2"}}},
         {"ISO-2022-JP",
          In("ISO-2022-JP", Rss2(Item("東京は晴れ", "http://a.jp/"), "ISO-2022-JP")),
-         {{Sjis("東京は晴れ"), "http://a.jp/"}}},
+         {{"東京は晴れ", "http://a.jp/"}}},
         {"Atom in UTF-8: relative links, xml:base, self before alternate, a link without rel",
          Atom("<entry><title>一</title><link rel=\"self\" href=\"/self\"/>"
               "<link rel=\"alternate\" href=\"one.html\"/></entry>"
@@ -98,10 +100,10 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
               "<entry><title type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">X "
               "<b>Y</b></div></title><link href=\"http://a.jp/ページ?q=日本#frag\"/></entry>",
               " xml:base=\"http://base.example.jp/dir/\""),
-         {{Sjis("一"), "http://base.example.jp/dir/one.html"},
-          {Sjis("二"), "http://base.example.jp/other/two"},
-          {Sjis("三"), ""},
-          {"A bold && " + Sjis("×"), "http://c.jp/e"},
+         {{"一", "http://base.example.jp/dir/one.html"},
+          {"二", "http://base.example.jp/other/two"},
+          {"三", ""},
+          {"A bold && ×", "http://c.jp/e"},
           {"X Y", "http://a.jp/%E3%83%9A%E3%83%BC%E3%82%B8?q=%E6%97%A5%E6%9C%AC#frag"}}},
         {"Atom entries resolved against the answer's address",
          Atom("<entry><title>A</title><link href=\"../b\"/></entry>"),
@@ -111,11 +113,19 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
               Item("\n  x &amp; y\t&#x65E5;&#26412; \n", "http://a.jp/2") +
               Item("全角　スペース", "http://a.jp/3")),
          {{"A && <B>", "http://a.jp/?x=1&y=2"},
-          {"x && y " + Sjis("日本"), "http://a.jp/2"},
-          {Sjis("全角　スペース"), "http://a.jp/3"}}},
-        {"a character code page 932 lacks",
-         Rss2(Item("速報😀です", "http://a.jp/")),
-         {{Sjis("速報") + "\x81\xAC" + Sjis("です"), "http://a.jp/"}}},
+          {"x && y 日本", "http://a.jp/2"},
+          {"全角　スペース", "http://a.jp/3"}}},
+        {"every character of the title",
+         Rss2(Item("Pokémon", "http://a.jp/1") + Item("𠮷野家 〜 ～", "http://a.jp/2") +
+              Item("☺️ 🇯🇵 😀", "http://a.jp/3") +
+              Item("한국어 简体中文", "http://a.jp/4") + Item("مرحبا שלום", "http://a.jp/5") +
+              Item("Poke\u0301mon – ™", "http://a.jp/6")),
+         {{"Pokémon", "http://a.jp/1"},
+          {"𠮷野家 〜 ～", "http://a.jp/2"},
+          {"☺️ 🇯🇵 😀", "http://a.jp/3"},
+          {"한국어 简体中文", "http://a.jp/4"},
+          {"مرحبا שלום", "http://a.jp/5"},
+          {"Poke\u0301mon – ™", "http://a.jp/6"}}},
         {"more than seven items",
          Rss2(ManyItems(9)),
          {{"T1", "http://x.jp/1"},
@@ -141,10 +151,10 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
           {"", "http://a.jp/untitled"}}},
         {"UTF-8 byte-order mark",
          "\xEF\xBB\xBF" + Rss2(Item("日本", "http://a.jp/")),
-         {{Sjis("日本"), "http://a.jp/"}}},
+         {{"日本", "http://a.jp/"}}},
         {"UTF-16 with a byte-order mark",
          In("UTF-16", Rss2(Item("日本", "http://a.jp/"), "UTF-16")),
-         {{Sjis("日本"), "http://a.jp/"}}},
+         {{"日本", "http://a.jp/"}}},
         {"a blank line before the XML declaration",
          "\n  " + Rss2(Item("A", "http://a.jp/")),
          {{"A", "http://a.jp/"}}},
@@ -152,15 +162,26 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
          Rss2(Item("A\xFF"
                    "B",
                    "http://a.jp/")),
-         {{"A\x81\xAC"
-           "B",
-           "http://a.jp/"}}},
+         {{"A〓B", "http://a.jp/"}}},
+        {"Shift_JIS: a byte that begins no character and a pair that forms none",
+         WithBytes(In("CP932", Rss2(Item("速報@です", "http://a.jp/"), "Shift_JIS")),
+                   "\xFF\x85\x40"),
+         {{"速報〓〓です", "http://a.jp/"}}},
+        {"EUC-JP: a byte that begins no character",
+         WithBytes(In("EUC-JP", Rss2(Item("速報@です", "http://a.jp/"), "EUC-JP")), "\xFF"),
+         {{"速報〓です", "http://a.jp/"}}},
+        {"ISO-2022-JP: a pair that forms no character in a JIS X 0208 run",
+         WithBytes(In("ISO-2022-JP", Rss2(Item("A@B", "http://a.jp/"), "ISO-2022-JP")),
+                   "\x1B$B\x7F\x7F\x1B(B"),
+         {{"A〓B", "http://a.jp/"}}},
         {"no items", Rss2(""), {}},
     };
     for (const FeedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const SourceReading reading = ReadSource(c.answer, Address);
         ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+        for (const HeadlineRow& row : reading.Rows)
+            EXPECT_EQ(row.TitleEncoding, TextEncoding::Utf8);
         const Rows rows = RowsOf(reading);
         const Rows expected = Padded(c.rows);
         for (std::size_t row = 0; row < expected.size(); ++row) {
@@ -258,6 +279,22 @@ struct FailureCase {
     std::string message; // the message begins with this
 };
 
+void ExpectEachToFail(std::span<const FailureCase> cases) {
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        EXPECT_EQ(reading.What, Kind::Failure);
+        EXPECT_EQ(reading.Message.rfind(c.message, 0), 0u) << reading.Message;
+    }
+}
+
+std::string Repeated(const std::string& text, int count) {
+    std::string repeated;
+    for (int n = 0; n < count; ++n)
+        repeated += text;
+    return repeated;
+}
+
 std::string Nested(int depth) {
     std::string open, close;
     for (int n = 0; n < depth; ++n) {
@@ -298,11 +335,103 @@ TEST(ReadSource, FailuresSayWhatWasWrong) {
         {"nesting a million deep", Rss2("<item>" + Nested(1000000) + "</item>"),
          "The feed cannot be read (line 2, column "},
     };
-    for (const FailureCase& c : cases) {
+    ExpectEachToFail(cases);
+}
+
+// " a1='' a2='' ..." with count attributes, the values quoted with quote.
+std::string Attributes(int count, char quote = '\'', const std::string& prefix = "a") {
+    std::string attributes;
+    for (int n = 1; n <= count; ++n)
+        attributes += " " + prefix + std::to_string(n) + "=" + quote + quote;
+    return attributes;
+}
+
+std::string ValuelessAttributes(int count) {
+    std::string names;
+    for (int n = 1; n <= count; ++n)
+        names += " b" + std::to_string(n);
+    return names;
+}
+
+std::string Namespaces(int count, int first = 1) {
+    std::string declarations;
+    for (int n = first; n < first + count; ++n)
+        declarations += " xmlns:p" + std::to_string(n) + "=\"urn:" + std::to_string(n) + "\"";
+    return declarations;
+}
+
+// Both parsers compare each attribute of a tag with every one before it: tags with thousands of
+// attributes, and what would make the reader do the like, are refused before parsing.
+TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
+    const std::string crowded = "The answer holds a tag with more than 64 attributes";
+    const std::string feedLink = "<link rel=alternate type=application/rss+xml href=/f.xml";
+    const FailureCase cases[] = {
+        {"65 attributes on a title", Rss2(Item("<t" + Attributes(65) + ">T</t>", "http://a.jp/")),
+         crowded},
+        {"80,000 attributes", Rss2("<item><title" + Attributes(80000) + ">T</title></item>"),
+         crowded},
+        {"non-ASCII attribute names", Rss2("<item" + Attributes(65, '"', "名") + "/>"), crowded},
+        {"an HTML tag with attributes without values",
+         "<html><head>" + feedLink + ValuelessAttributes(65) + "></head></html>", crowded},
+        {"an HTML tag split by a \"<\" in a quoted value",
+         "<html><head>" + feedLink + Attributes(40) + " t=\"<\"" + Attributes(40, '\'', "c") +
+             "></head></html>",
+         crowded},
+        {"an HTML tag whose quote follows no name, which the parser skips to the next blank",
+         "<html><head>" + feedLink + " -=\"" + ValuelessAttributes(65) + "\"></head></html>",
+         crowded},
+        {"an HTML tag after a quote opened in a comment",
+         "<html><!-- <a x='y --><head>" + feedLink + Attributes(65, '"') + "></head>'</html>",
+         crowded},
+        {"an escaped tag in an Atom HTML title",
+         Atom("<entry><title type=\"html\">&lt;b" + Attributes(65, '"') + "&gt;T</title></entry>"),
+         crowded},
+        {"more than 64 namespaces in scope",
+         "<rss" + Namespaces(40) + "><channel" + Namespaces(25, 41) + "/></rss>",
+         "The feed cannot be read (line 1, column "},
+        {"attribute-list declarations",
+         "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ATTLIST item a CDATA 'x'>]><rss/>",
+         "The feed cannot be read (line 1, column "},
+        {"an entity that holds markup",
+         "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY e \"&#60;t" + Attributes(9) +
+             "/>\">]><rss><channel><item><title>&e;</title></item></channel></rss>",
+         "The feed cannot be read (line 1, column "},
+    };
+    ExpectEachToFail(cases);
+}
+
+TEST(ReadSource, TagsWithinTheBoundsAreRead) {
+    const std::string longValue(1 << 20, 'v');
+    const struct {
+        const char* name;
+        std::string answer;
+        Kind kind;
+    } cases[] = {
+        {"64 attributes", Rss2(Item("<t" + Attributes(64) + ">T</t>", "http://a.jp/")), Kind::Feed},
+        {"a megabyte in one value", Rss2("<item><title a=\"" + longValue + "\">T</title></item>"),
+         Kind::Feed},
+        {"64 namespaces in scope",
+         "<rss" + Namespaces(40) + "><channel" + Namespaces(24, 41) + "/></rss>", Kind::Feed},
+        {"escaped markup with many attributes in a description",
+         Rss2("<item><description>" + std::string(200, ' ') +
+              [] {
+                  std::string html;
+                  for (int n = 0; n < 100; ++n)
+                      html += "&lt;a href=\"/" + std::to_string(n) + "\" class=x&gt;x&lt;/a&gt; ";
+                  return html;
+              }() +
+              "</description></item>"),
+         Kind::Feed},
+        {"an HTML page with a long data address and a script",
+         "<html><head><link rel=icon href=\"data:image/png;base64," + longValue +
+             "\"><script>if (a < b && c) { x = 1; }</script>"
+             "<link rel=alternate type=application/atom+xml href=/a.xml></head></html>",
+         Kind::PageNamingFeed},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SourceReading reading = ReadSource(c.answer, Address);
-        ASSERT_EQ(reading.What, Kind::Failure);
-        EXPECT_EQ(reading.Message.rfind(c.message, 0), 0u) << reading.Message;
+        EXPECT_EQ(ReadSource(c.answer, Address).What, c.kind)
+            << ReadSource(c.answer, Address).Message;
     }
 }
 
@@ -424,6 +553,14 @@ TEST(ReadSource, PagesNameTheirFeedOrAreCutByMarkers) {
         {"an alternate that is no feed",
          head + "<link rel=alternate type=text/html hreflang=en href=/en/>", Kind::PlainPage, ""},
         {"the marked-up portal page", ReadSamplePage(), Kind::PlainPage, ""},
+        {"a feed link before thousands of unclosed tags and stray end tags",
+         head + "<link rel=alternate type=application/rss+xml href=/f.xml><body>" +
+             Repeated("<b>", 2000) + Repeated("</i>", 200000),
+         Kind::PageNamingFeed, "http://news.example.jp/f.xml"},
+        {"a feed link inside elements nested deeper than the scan reads",
+         "<html><body>" + Repeated("<b>", 300) +
+             "<link rel=alternate type=application/rss+xml href=/f.xml>",
+         Kind::PlainPage, ""},
         {"an empty answer", "", Kind::PlainPage, ""},
     };
     for (const PageCase& c : cases) {

@@ -14,6 +14,8 @@ start_marquel_with_icon() {
     wait_for 5 has_tray_icon || fail "no icon"
 }
 
+has_no_main_window() { ! has_main_window; }
+
 requests() { wc -l <"$WORK/requests.log"; }
 
 second_start() { # what the running window was in
@@ -33,8 +35,22 @@ test_crashed_run_does_not_block_a_start() {
     wait "$APP" 2>/dev/null || true
     ls "$XDG_RUNTIME_DIR"/marquel.socket "$XDG_RUNTIME_DIR"/marquel.lock >/dev/null ||
         fail "the crashed run left no socket and lock to test with"
-    wait_for 5 sh -c '[ -z "$(windows_titled Marquel)" ]' || fail "crashed window still there"
+    wait_for 5 has_no_main_window || fail "crashed window still there"
     start_marquel_with_icon
+}
+
+# A run that crashed between creating its lock and writing it leaves an empty one; garbage in the
+# lock is read the same way. The next start takes it over, so a second start still comes to it.
+test_unreadable_lock_is_taken_over() {
+    local content
+    for content in "" "garbage"; do
+        kill -KILL "$APP"
+        wait "$APP" 2>/dev/null || true
+        printf '%s' "$content" >"$XDG_RUNTIME_DIR/marquel.lock"
+        wait_for 5 has_no_main_window || fail "crashed window still there"
+        start_marquel_with_icon
+        grep -q "^$APP\$" "$XDG_RUNTIME_DIR/marquel.lock" || fail "lock '$content' not taken over"
+    done
 }
 
 test_second_start_brings_the_window_back() {
@@ -46,6 +62,7 @@ test_second_start_brings_the_window_back() {
 start_x yes
 serve_page "$PAGE"
 test_crashed_run_does_not_block_a_start
+test_unreadable_lock_is_taken_over
 test_second_start_brings_the_window_back
 wmctrl -i -c "$WINDOW"
 expect_exit_zero "$APP" "after close"
