@@ -7,8 +7,8 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources)
     : TForm(Owner), HeadlineSources(std::move(Sources)) {
     LoadLayout();
-    if (!HeadlineSources.empty())
-        Source = std::make_unique<SourceRefresh>(HeadlineSources.front());
+    for (const std::string& source : HeadlineSources)
+        SourceRefreshes.push_back(std::make_unique<SourceRefresh>(source));
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }

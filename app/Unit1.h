@@ -36,8 +36,9 @@ public:
     TTimer* Timer1;
     TTrayIcon* TrayIcon1;
     TImageList* ImageList1;
-    // What the form remembers of the first source the user set; none for the compiled-in page.
-    std::unique_ptr<SourceRefresh> Source;
+    // What the form remembers of each source the user set, in the user's order; none for the
+    // compiled-in page.
+    std::vector<std::unique_ptr<SourceRefresh>> SourceRefreshes;
 
     void Timer1Timer(TObject* Sender);
     // The click on row Row's bullet (1 to 7), bound to each ImageN by the layout.

@@ -1,11 +1,14 @@
-// The refresh: fetch the portal page or the source the user set, read it, and publish the seven
+// The refresh: fetch the portal page or the sources the user set, read them, and publish the seven
 // rows into the form's labels, which are the only store of the rows.
 
 #include "CacheRules.h"
+#include "CachedMerge.h"
 #include "FeedConfig.h"
 #include "RefreshRows.h"
 #include "SourceRefresh.h"
 #include "Unit1.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +33,65 @@ std::optional<HeadlineRows> PageRows(TNMHTTP& http) {
     return PageRowsToPublish(http.StatusCode, std::move(http.Body));
 }
 
+bool SeveralSources() {
+    return Form1->SourceRefreshes.size() > 1;
+}
+
+// Refreshes every source; "<source>: <why>" for each that failed.
+std::vector<std::string> RefreshEachSource(TNMHTTP& http) {
+    std::vector<std::string> failures;
+    for (const std::unique_ptr<SourceRefresh>& source : Form1->SourceRefreshes) {
+        try {
+            source->Refresh(http);
+            if (!source->FailedStatus().empty())
+                failures.push_back(source->Address() + ": " + source->FailedStatus());
+        } catch (const EAbort&) {
+            throw; // the program is closing
+        } catch (const Exception& error) {
+            failures.push_back(source->Address() + ": " + error.Message);
+        }
+    }
+    return failures;
+}
+
+std::string EverySourceFailedMessage(const std::vector<std::string>& failures) {
+    std::string message = "No source could be read:";
+    for (const std::string& failure : failures)
+        message += "\n" + failure;
+    return message;
+}
+
+// A screen reader tells each row's source by its bullet's description.
+void DescribeRowSources(const MergedRows& merged) {
+    TImage* const images[] = {Form1->Image1, Form1->Image2, Form1->Image3, Form1->Image4,
+                              Form1->Image5, Form1->Image6, Form1->Image7};
+    for (std::size_t row = 0; row < merged.Sources.size(); ++row) {
+        const std::optional<std::size_t> source = merged.Sources[row];
+        images[row]->setAccessibleDescription(
+            source ? QString::fromStdString("From " + Form1->HeadlineSources[*source]) : QString());
+    }
+}
+
+// The rows are the newest items of all sources; a source that failed or was not asked takes part
+// with its last good items. Only when every source failed does the user hear of it.
+void RefreshSeveralSources(TNMHTTP& http) {
+    const bool start = TApplication::Instance().MainForm() == nullptr;
+    const std::vector<std::string> failures = RefreshEachSource(http);
+    const bool everyFailed = failures.size() == Form1->SourceRefreshes.size();
+    std::vector<std::optional<CachedRows>> items;
+    for (const std::unique_ptr<SourceRefresh>& source : Form1->SourceRefreshes)
+        items.push_back(source->Items());
+    const bool anyCached = std::ranges::any_of(
+        items, [](const std::optional<CachedRows>& rows) { return rows.has_value(); });
+    if (everyFailed && (!start || !anyCached))
+        throw Exception(EverySourceFailedMessage(failures));
+    MergedRows merged = MergeCachedRows(items);
+    DescribeRowSources(merged);
+    Publish(std::move(merged.Rows));
+    if (everyFailed) // a start on cached rows alone: the window shows them, and the box says why
+        TApplication::Instance().HandleException(Exception(EverySourceFailedMessage(failures)));
+}
+
 } // namespace
 
 void UpdateHeadlines() {
@@ -38,9 +100,10 @@ void UpdateHeadlines() {
     if (http.Busy())
         return;
     http.InputFileMode = false;
-    const std::vector<std::string>& sources = Form1->HeadlineSources;
+    if (SeveralSources())
+        return RefreshSeveralSources(http);
     std::optional<HeadlineRows> rows =
-        sources.empty() ? PageRows(http) : Form1->Source->Refresh(http);
+        Form1->SourceRefreshes.empty() ? PageRows(http) : Form1->SourceRefreshes.front()->Refresh(http);
     if (rows)
         Publish(std::move(*rows));
 }
@@ -49,13 +112,16 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
     UpdateHeadlines();
 }
 
+// With several sources the first row belongs to one of them: the failure of another is told, when
+// every source failed, by the box that names them.
 void TForm1::NMHTTP1InvalidHost(bool& /*Handled*/) {
-    Label1->SetCaption(NoConnectionMessage);
+    if (!SeveralSources())
+        Label1->SetCaption(NoConnectionMessage);
 }
 
 void TForm1::NMHTTP1Failure(CmdType /*Cmd*/) {
     // A source that asks us to wait has not lost the connection: its rows stay as they are.
-    if (Source && AsksToWait(NMHTTP1->StatusCode))
+    if (SeveralSources() || (!SourceRefreshes.empty() && AsksToWait(NMHTTP1->StatusCode)))
         return;
     Label1->SetCaption(NoConnectionMessage);
 }

@@ -27,9 +27,12 @@ qint64 Seconds(TimePoint time) {
 
 QJsonArray RowsArray(const CachedRows& rows) {
     QJsonArray array;
-    for (const CachedRow& row : rows)
-        array.append(
-            QJsonObject{{"title", QString::fromStdString(row.Title)}, {"link", Bytes(row.Link)}});
+    for (const CachedRow& row : rows) {
+        QJsonObject object{{"title", QString::fromStdString(row.Title)}, {"link", Bytes(row.Link)}};
+        if (row.Date)
+            object.insert("date", static_cast<qint64>(row.Date->time_since_epoch().count()));
+        array.append(object);
+    }
     return array;
 }
 
@@ -78,6 +81,17 @@ public:
         return whole ? qint64(number) : 0;
     }
     TimePoint Time(const char* name) { return TimePoint(std::chrono::seconds(Number(name))); }
+    // An item's date, which may lie before 1970; absent for an item without one.
+    ItemTime Date(const char* name) {
+        const QJsonValue value = Object.value(QLatin1String(name));
+        if (value.isUndefined())
+            return std::nullopt;
+        const double number = value.toDouble(-double(LatestTime) - 1);
+        const bool whole = value.isDouble() && number >= -double(LatestTime) &&
+                           number <= double(LatestTime) && number == double(qint64(number));
+        AllGood = AllGood && whole;
+        return whole ? ItemTime(TimePoint(std::chrono::seconds(qint64(number)))) : std::nullopt;
+    }
     bool Flag(const char* name) {
         const QJsonValue value = Object.value(QLatin1String(name));
         AllGood = AllGood && value.isBool();
@@ -97,7 +111,7 @@ std::optional<CachedRows> ReadRows(const QJsonValue& value) {
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const QJsonValue element = array.at(qsizetype(row));
         FieldReader fields(element.toObject());
-        rows[row] = {fields.Text("title"), fields.Bytes("link")};
+        rows[row] = {fields.Text("title"), fields.Bytes("link"), fields.Date("date")};
         if (!element.isObject() || !fields.Good())
             return std::nullopt;
     }

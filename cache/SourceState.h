@@ -4,16 +4,19 @@
 // each kind of answer changes it. Pure rules, no Qt and no network.
 
 #include "CacheRules.h"
+#include "HeadlineMerge.h"
 #include "HeadlineParser.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
-// A row as the cache keeps it: the title as UTF-8 text, the link as the bytes it was.
+// A row as the cache keeps it: the title as UTF-8 text, the link as the bytes it was, and the
+// date of its item, so that the items of several sources merge by date from the cache too.
 struct CachedRow {
     std::string Title;
     std::string Link;
+    ItemTime Date = {};
     bool operator==(const CachedRow&) const = default;
 };
 using CachedRows = std::array<CachedRow, HeadlineRowCount>;

@@ -23,15 +23,15 @@ bool AllEmpty(const HeadlineRows& rows) {
 
 // The rows a reading of an answer gives: a feed's, or the marker cut of a page without one. A
 // page whose cut gives nothing either is no source at all: blanking the rows would hide that.
-HeadlineRows RowsOf(const SourceReading& reading, std::string answer) {
+SourceAnswerRows RowsOf(SourceReading reading, std::string answer) {
     if (reading.What == SourceReading::Kind::Failure)
         throw Exception(reading.Message);
     if (reading.What == SourceReading::Kind::Feed)
-        return reading.Rows;
+        return {std::move(reading.Rows), std::move(reading.Dates), {}};
     HeadlineRows rows = MarkerCutRows(std::move(answer));
     if (AllEmpty(rows))
         throw Exception(reading.Message);
-    return rows;
+    return {std::move(rows), {}, {}};
 }
 
 } // namespace
@@ -47,18 +47,17 @@ SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std
         return {};
     SourceReading reading = ReadSource(body, source);
     if (reading.What == SourceReading::Kind::PageNamingFeed)
-        return {std::nullopt, std::move(reading.FeedUrl)};
-    return {RowsOf(reading, std::move(body)), {}};
+        return {std::nullopt, {}, std::move(reading.FeedUrl)};
+    return RowsOf(std::move(reading), std::move(body));
 }
 
-std::optional<HeadlineRows> NamedFeedRowsToPublish(int statusCode, std::string body,
-                                                   const std::string& feedUrl,
-                                                   const std::string& source) {
+SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
+                                        const std::string& feedUrl, const std::string& source) {
     if (Failed(statusCode))
-        return std::nullopt;
-    const SourceReading feed = ReadSource(body, feedUrl);
+        return {};
+    SourceReading feed = ReadSource(body, feedUrl);
     if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)
         throw Exception(feedUrl + ", which " + source +
                         " names as its feed, is no RSS or Atom feed");
-    return RowsOf(feed, std::move(body));
+    return RowsOf(std::move(feed), std::move(body));
 }

@@ -3,10 +3,12 @@
 // What a refresh makes of the answers it fetched: the rows to publish, or none. Rules over an
 // answer's status and body only, no network and no form, so that tests can call them directly.
 
+#include "HeadlineMerge.h"
 #include "HeadlineParser.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Answers of this status and above keep the rows as they are: their bodies are error pages, and
 // the component's failure handler has put the connection message into the first row instead.
@@ -19,6 +21,7 @@ std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body);
 // What the answer of the source the user set gives.
 struct SourceAnswerRows {
     std::optional<HeadlineRows> Rows; // to publish; none keeps the rows as they are
+    std::vector<ItemTime> Dates;      // a feed's: one for each row that holds an item
     std::string FeedUrl;              // a page naming its feed: fetch this next, and no Rows
 };
 
@@ -30,8 +33,7 @@ struct SourceAnswerRows {
 SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source);
 
 // The answer of the feed that the page at `source` named as `feedUrl`: its rows, or none for a
-// failure status. Raises Exception when it cannot be read or is no feed; a named feed is not
-// followed further.
-std::optional<HeadlineRows> NamedFeedRowsToPublish(int statusCode, std::string body,
-                                                   const std::string& feedUrl,
-                                                   const std::string& source);
+// failure status, and never a FeedUrl. Raises Exception when it cannot be read or is no feed; a
+// named feed is not followed further.
+SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
+                                        const std::string& feedUrl, const std::string& source);

@@ -15,13 +15,13 @@ namespace {
 
 // The cache keeps titles as UTF-8 text, whichever kind the answer gave (a page's headline block
 // is code page 932), and gives them back as UTF-8.
-CachedRows ToCache(const HeadlineRows& rows) {
+CachedRows ToCache(const HeadlineRows& rows, const std::vector<ItemTime>& dates) {
     CachedRows cached;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const HeadlineRow& from = rows[row];
         cached[row] = {from.TitleEncoding == TextEncoding::Utf8 ? from.Title
                                                                 : Cp932ToUtf8(from.Title),
-                       from.Link};
+                       from.Link, row < dates.size() ? dates[row] : std::nullopt};
     }
     return cached;
 }
@@ -48,6 +48,7 @@ SourceRefresh::SourceRefresh(std::string source, TimeSource now)
 std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
     const bool start = !std::exchange(Started, true);
     const TimePoint now = Now();
+    Failure.clear();
     if (!MayAsk(State, now))
         return Held(State.Rows ? Reply::Unchanged : Reply::Wait, start,
                     AddressToAsk(State, Source, now));
@@ -70,7 +71,7 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, b
         SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), url);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
-            return Took(std::move(answer.Rows), now);
+            return Took(std::move(answer), now);
         }
         // A page on a public host may not name a feed on this machine or a private network.
         const bool publicOnly = http.StartedOnPublicHost();
@@ -97,6 +98,7 @@ SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
     Last = HeaderValues::Of(http.Header);
     if (http.StatusCode >= FirstFailureStatus && !AsksToWait(http.StatusCode)) {
         NoteFailure(State, url);
+        Failure = url + " answered with status " + std::to_string(http.StatusCode);
         return Reply::Failed;
     }
     // A move is remembered once the new address answers as a server that is there.
@@ -113,10 +115,10 @@ SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
     return Reply::Content;
 }
 
-std::optional<HeadlineRows> SourceRefresh::Took(std::optional<HeadlineRows> rows, TimePoint now) {
-    if (rows)
-        NoteRows(State, Last.Fields(), ToCache(*rows), now);
-    return rows;
+std::optional<HeadlineRows> SourceRefresh::Took(SourceAnswerRows answer, TimePoint now) {
+    if (answer.Rows)
+        NoteRows(State, Last.Fields(), ToCache(*answer.Rows, answer.Dates), now);
+    return std::move(answer.Rows);
 }
 
 std::optional<HeadlineRows> SourceRefresh::Held(Reply reply, bool start,

@@ -5,6 +5,7 @@
 // feed remembered, and all of it kept in the source's cache file across restarts.
 
 #include "HeadlineParser.h"
+#include "RefreshRows.h"
 #include "SourceState.h"
 
 #include <functional>
@@ -30,13 +31,20 @@ public:
     // are none. Raises as the component and the reader do otherwise.
     std::optional<HeadlineRows> Refresh(TNMHTTP& http);
 
+    const std::string& Address() const { return Source; }
+    // The rows of the last good answer, with their items' dates; none before the first.
+    const std::optional<CachedRows>& Items() const { return State.Rows; }
+    // What the last Refresh's answer of 400 or above (other than a wait) said; empty when the
+    // last Refresh had none. Such an answer raises nothing, as the failure handler deals with it.
+    const std::string& FailedStatus() const { return Failure; }
+
 private:
     enum class Reply { Content, Unchanged, Wait, Failed };
 
     std::optional<HeadlineRows> Fetch(TNMHTTP& http, TimePoint now, bool start);
     Reply Ask(TNMHTTP& http, const std::string& url, const HttpDeadline& deadline, TimePoint now,
               bool publicOnly);
-    std::optional<HeadlineRows> Took(std::optional<HeadlineRows> rows, TimePoint now);
+    std::optional<HeadlineRows> Took(SourceAnswerRows answer, TimePoint now);
     std::optional<HeadlineRows> Held(Reply reply, bool start, const std::string& url) const;
     void Save();
 
@@ -45,6 +53,7 @@ private:
     SourceState State;
     SourceState Saved;
     bool Started = false;
+    std::string Failure;
 
     // The header values of the last answer, which the state's notes look at.
     struct HeaderValues {

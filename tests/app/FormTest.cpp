@@ -777,6 +777,120 @@ TEST_F(SourceEtiquetteTest, APermanentMoveAndANamedFeedAreAskedDirectlyFromThenO
               (std::vector<std::string>{"/news", "/moved", "/feed.xml", "/feed.xml", "/feed.xml"}));
 }
 
+// Several sources, each on a loopback server of its own, so that one can hang while the others
+// answer.
+class SeveralSourcesTest : public SourceEtiquetteTest {
+protected:
+    void StartSources(const std::vector<Script>& scripts) {
+        sources.clear();
+        for (const Script& script : scripts) {
+            sourceServers.push_back(std::make_unique<LoopbackServer>(script));
+            sources.push_back(sourceServers.back()->Url("/feed"));
+        }
+    }
+    void Answer(std::size_t source, Script script) { sourceServers[source]->SetScript(script); }
+    static std::vector<std::string> Titles() {
+        const Captions captions = CurrentCaptions();
+        return {captions.begin(), captions.begin() + 7};
+    }
+    std::vector<std::unique_ptr<LoopbackServer>> sourceServers;
+};
+
+// An RSS feed of items given as title and pubDate ("" for none); each links to /<title>.
+Script DatedFeed(const std::vector<std::pair<std::string, std::string>>& items) {
+    std::string feed = "<rss><channel>";
+    for (const auto& [title, date] : items) {
+        feed += "<item><title>" + title + "</title><link>http://example.jp/" + title + "</link>";
+        if (!date.empty())
+            feed += "<pubDate>" + date + "</pubDate>";
+        feed += "</item>";
+    }
+    return Page(200, feed + "</channel></rss>");
+}
+
+Script SourceA() {
+    return DatedFeed({{"a1", "Sat, 12 Dec 2026 10:00:00 GMT"},
+                      {"a2", "Sat, 12 Dec 2026 07:00:00 +0000"},
+                      {"a3", "Sat, 12 Dec 2026 04:00:00 GMT"}});
+}
+
+Script SourceB() {
+    return DatedFeed({{"b1", "Sat, 12 Dec 2026 09:00:00 +0100"},
+                      {"b2", "Sat, 12 Dec 2026 01:00:00 -0500"},
+                      {"b3", "Sat, 12 Dec 2026 03:00:00 GMT"}});
+}
+
+Script SourceC() {
+    return Page(200, "<feed xmlns=\"http://www.w3.org/2005/Atom\">"
+                     "<entry><title>c1</title><link href=\"http://example.jp/c1\"/>"
+                     "<updated>2026-12-12T18:30:00+09:00</updated></entry>"
+                     "<entry><title>c2</title><link href=\"http://example.jp/c2\"/>"
+                     "<published>2026-12-12T05:00:00Z</published></entry>"
+                     "<entry><title>c3</title><link href=\"http://example.jp/c3\"/></entry>"
+                     "</feed>");
+}
+
+const std::vector<std::string> NewestSeven = {"a1", "c1", "b1", "a2", "b2", "c2", "a3"};
+
+Script Failing() {
+    return Page(500, "down");
+}
+
+TEST_F(SeveralSourcesTest, ThreeSourcesGiveTheNewestSevenOfAllAndTellEachRowsSource) {
+    StartSources({SourceA(), SourceB(), SourceC()});
+    CreateForm();
+    EXPECT_EQ(Titles(), NewestSeven);
+    EXPECT_EQ(CurrentCaptions()[7], "http://example.jp/a1");
+    EXPECT_EQ(Form1->Image1->accessibleDescription().toStdString(), "From " + sources[0]);
+    EXPECT_EQ(Form1->Image2->accessibleDescription().toStdString(), "From " + sources[2]);
+    EXPECT_EQ(Form1->Image3->accessibleDescription().toStdString(), "From " + sources[1]);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SeveralSourcesTest, AFailingSourceKeepsItsLastItemsWithoutABox) {
+    StartSources({SourceA(), SourceB(), SourceC()});
+    CreateForm();
+    Answer(1, Failing());
+    Answer(0, DatedFeed({{"a0", "Sat, 12 Dec 2026 11:00:00 GMT"}}));
+    Refresh();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"a0", "c1", "b1", "b2", "c2", "b3", "c3"}));
+    Restart();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"a0", "c1", "b1", "b2", "c2", "b3", "c3"}))
+        << "from the cache at start too";
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SeveralSourcesTest, EverySourceFailingGivesOneBoxNamingThemAndKeepsTheRows) {
+    StartSources({SourceA(), SourceB(), SourceC()});
+    CreateForm();
+    for (std::size_t source = 0; source < sources.size(); ++source)
+        Answer(source, source == 1 ? Page(200, "<?xml version=\"1.0\"?><svg/>") : Failing());
+    Refresh();
+    EXPECT_EQ(Titles(), NewestSeven);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const std::string box = boxes.Boxes()[0].text.toStdString();
+    EXPECT_EQ(box.rfind("No source could be read:\n" + sources[0] + ": ", 0), 0u) << box;
+    for (const std::string& source : sources)
+        EXPECT_NE(box.find(source), std::string::npos) << source;
+    EXPECT_NE(box.find("XML of another kind"), std::string::npos) << box;
+    EXPECT_EQ(Titles(), NewestSeven) << "no connection message in the first row";
+}
+
+TEST_F(SeveralSourcesTest, AStartWithEverySourceFailing) {
+    StartSources({Failing(), Failing()});
+    EXPECT_EQ(FailedStartMessage<Exception>().rfind("No source could be read:\n", 0), 0u)
+        << "nothing cached: a failed start";
+    Answer(0, SourceA());
+    CreateForm();
+    Answer(0, Failing());
+    Restart();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"a1", "a2", "a3", "", "", "", ""}))
+        << "cached items: the window shows them";
+    RunPostedWork();
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "and the box says why";
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString().rfind("No source could be read:\n", 0), 0u);
+}
+
 // Run in a session without a tray host.
 class NoTrayHost : public FormTest {};
 

@@ -22,7 +22,9 @@ SourceState FullState() {
     state.NotBefore = TimePoint(seconds(1700000060));
     state.BackOff = seconds(240);
     state.Rows.emplace();
-    (*state.Rows)[0] = {"株価が反発 \xf0\x9f\x93\x88", "https://news.example.jp/a/1"};
+    (*state.Rows)[0] = {"株価が反発 \xf0\x9f\x93\x88", "https://news.example.jp/a/1",
+                        TimePoint(seconds(1700000000))};
+    (*state.Rows)[1] = {"Apollo 11", "https://news.example.jp/a/2", TimePoint(seconds(-14182940))};
     (*state.Rows)[6] = {"R&&D", std::string("http://x/\xff\0y", 12)};
     return state;
 }
@@ -33,6 +35,15 @@ TEST(SourceCacheFile, KeepsEveryFieldByteForByte) {
     SourceState noRows;
     noRows.NotBefore = TimePoint(seconds(5));
     EXPECT_EQ(DecodeSourceState(EncodeSourceState(noRows, Source), Source), noRows);
+}
+
+TEST(SourceCacheFile, RowsWithoutADateReadAsUndated) {
+    QByteArray bytes = EncodeSourceState(FullState(), Source);
+    bytes.replace("\"date\":1700000000,", "").replace("\"date\":-14182940,", "");
+    SourceState undated = FullState();
+    for (CachedRow& row : *undated.Rows)
+        row.Date.reset();
+    EXPECT_EQ(DecodeSourceState(bytes, Source), undated);
 }
 
 TEST(SourceCacheFile, IgnoresWhatItDidNotWriteForThisSource) {
@@ -57,6 +68,8 @@ TEST(SourceCacheFile, IgnoresWhatItDidNotWriteForThisSource) {
         {"a flag of the wrong kind", replaced("\"feedPublicOnly\":true", "\"feedPublicOnly\":1")},
         {"a negative time", replaced("\"backOff\":240", "\"backOff\":-240")},
         {"a fractional time", replaced("\"backOff\":240", "\"backOff\":240.5")},
+        {"a date of the wrong kind", replaced("\"date\":1700000000", "\"date\":\"today\"")},
+        {"a date beyond any clock", replaced("\"date\":-14182940", "\"date\":-1e300")},
         {"a time beyond any clock", replaced("\"backOff\":240", "\"backOff\":1e300")},
         {"bytes that are not base64", replaced("\"etag\":\"", "\"etag\":\"*")},
         {"six rows", replaced("{\"link\":\"\",\"title\":\"\"},", "")},

@@ -87,6 +87,18 @@ TEST(SourceRowsToPublish, FeedsPagesAndFailureStatuses) {
     }
 }
 
+TEST(SourceRowsToPublish, AFeedsAnswerCarriesTheDatesOfItsItems) {
+    const std::string dated = "<rss><channel><item><title>a</title>"
+                              "<pubDate>Sat, 12 Dec 2026 08:00:00 +0900</pubDate></item>"
+                              "<item><title>b</title></item></channel></rss>";
+    const std::vector<ItemTime> dates = {std::chrono::sys_days(std::chrono::December / 11 / 2026) +
+                                             std::chrono::hours(23),
+                                         std::nullopt};
+    EXPECT_EQ(SourceRowsToPublish(200, dated, Source).Dates, dates);
+    EXPECT_EQ(NamedFeedRowsToPublish(200, dated, Source, Source).Dates, dates);
+    EXPECT_TRUE(SourceRowsToPublish(200, ReadSamplePage(), Source).Dates.empty());
+}
+
 std::string RaisedMessage(const std::function<void()>& call) {
     try {
         call();
@@ -125,8 +137,8 @@ TEST(SourceRowsToPublish, AnswerThatCannotBeReadOrGivesNoRowsRaisesWhatItIs) {
 
 TEST(NamedFeedRowsToPublish, OnlyAFeedGivesRows) {
     const std::string feedUrl = "http://news.example.jp/feed.xml";
-    EXPECT_EQ(FirstTitle(NamedFeedRowsToPublish(200, Feed, feedUrl, Source)), "株価が反発");
-    EXPECT_EQ(FirstTitle(NamedFeedRowsToPublish(404, Feed, feedUrl, Source)), "(none)");
+    EXPECT_EQ(FirstTitle(NamedFeedRowsToPublish(200, Feed, feedUrl, Source).Rows), "株価が反発");
+    EXPECT_EQ(FirstTitle(NamedFeedRowsToPublish(404, Feed, feedUrl, Source).Rows), "(none)");
     const std::string notAFeed =
         feedUrl + ", which " + Source + " names as its feed, is no RSS or Atom feed";
     EXPECT_EQ(RaisedMessage([&] { NamedFeedRowsToPublish(200, PageNamingFeed, feedUrl, Source); }),

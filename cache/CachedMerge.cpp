@@ -1,0 +1,45 @@
+#include "CachedMerge.h"
+
+namespace {
+
+// A source's items and, for each, the row of its cached rows that holds it.
+struct SourceItems {
+    std::vector<MergeItem> Items;
+    std::vector<std::size_t> Rows;
+};
+
+SourceItems ItemsOf(const std::optional<CachedRows>& rows) {
+    SourceItems items;
+    if (!rows)
+        return items;
+    for (std::size_t row = 0; row < rows->size(); ++row) {
+        const CachedRow& cached = (*rows)[row];
+        if (cached.Title.empty() && cached.Link.empty())
+            continue;
+        items.Items.push_back({cached.Link, cached.Date});
+        items.Rows.push_back(row);
+    }
+    return items;
+}
+
+} // namespace
+
+MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources) {
+    std::vector<SourceItems> items;
+    std::vector<std::vector<MergeItem>> toMerge;
+    for (const std::optional<CachedRows>& rows : sources) {
+        items.push_back(ItemsOf(rows));
+        toMerge.push_back(items.back().Items);
+    }
+    MergedRows merged;
+    for (HeadlineRow& row : merged.Rows)
+        row.TitleEncoding = TextEncoding::Utf8;
+    const std::vector<RowOrigin> origins = MergeSources(toMerge);
+    for (std::size_t row = 0; row < origins.size(); ++row) {
+        const RowOrigin& origin = origins[row];
+        const CachedRow& from = (*sources[origin.Source])[items[origin.Source].Rows[origin.Item]];
+        merged.Rows[row] = {from.Title, from.Link, TextEncoding::Utf8};
+        merged.Sources[row] = origin.Source;
+    }
+    return merged;
+}

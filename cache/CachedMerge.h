@@ -1,0 +1,21 @@
+#pragma once
+
+// The seven rows of several sources, out of what each of them gave last: the cache holds every
+// source's rows with their items' dates, so a source that was not asked, or failed, takes part
+// with its last good items.
+
+#include "SourceState.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+struct MergedRows {
+    HeadlineRows Rows;                                                // titles in UTF-8
+    std::array<std::optional<std::size_t>, HeadlineRowCount> Sources; // each row's source
+};
+
+// sources holds each source's last good rows in the user's order, none for a source that never
+// gave any. A row with neither title nor link is no item. Rows past the items are empty.
+MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources);

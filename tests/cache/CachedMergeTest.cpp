@@ -1,0 +1,66 @@
+#include "CachedMerge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using std::chrono::seconds;
+
+CachedRow Dated(const std::string& title, long long time) {
+    return {title, "http://host/" + title, TimePoint(seconds(time))};
+}
+
+CachedRows RowsOf(std::initializer_list<CachedRow> items) {
+    CachedRows rows;
+    std::copy(items.begin(), items.end(), rows.begin());
+    return rows;
+}
+
+// Each row as "title@source", "" for an empty row.
+std::vector<std::string> Shown(const MergedRows& merged) {
+    std::vector<std::string> shown;
+    for (std::size_t row = 0; row < merged.Rows.size(); ++row) {
+        const HeadlineRow& r = merged.Rows[row];
+        EXPECT_EQ(r.TitleEncoding, TextEncoding::Utf8);
+        EXPECT_EQ(merged.Sources[row].has_value(), !r.Title.empty() || !r.Link.empty());
+        shown.push_back(merged.Sources[row] ? r.Title + "@" + std::to_string(*merged.Sources[row])
+                                            : std::string());
+    }
+    return shown;
+}
+
+TEST(MergeCachedRows, TakesEachSourcesLastGoodItemsByDate) {
+    struct Case {
+        const char* Name;
+        std::vector<std::optional<CachedRows>> Sources;
+        std::vector<std::string> Rows;
+    };
+    const CachedRows a = RowsOf({Dated("a1", 50), Dated("a2", 30), Dated("a3", 10)});
+    const CachedRows b = RowsOf({Dated("b1", 40), Dated("b2", 20)});
+    const CachedRows undated = RowsOf({{"u1", "http://u/1"}, {}, {"", "http://u/3"}});
+    const Case cases[] = {
+        {"interleaved dates", {a, b}, {"a1@0", "b1@1", "a2@0", "b2@1", "a3@0", "", ""}},
+        {"a source that never gave rows keeps its place",
+         {std::nullopt, b},
+         {"b1@1", "b2@1", "", "", "", "", ""}},
+        {"rows with neither title nor link are no items; undated ones come last",
+         {undated, b},
+         {"b1@1", "b2@1", "u1@0", "@0", "", "", ""}},
+        {"nothing at all", {std::nullopt, std::nullopt}, {"", "", "", "", "", "", ""}},
+        {"seven at most",
+         {a, b, RowsOf({Dated("c1", 60), Dated("c2", 5)})},
+         {"c1@2", "a1@0", "b1@1", "a2@0", "b2@1", "a3@0", "c2@2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Shown(MergeCachedRows(c.Sources)), c.Rows);
+    }
+}
+
+TEST(MergeCachedRows, RowsCarryTheCachedTitleAndLink) {
+    const MergedRows merged = MergeCachedRows({RowsOf({{"株価", "http://x/1", std::nullopt}})});
+    EXPECT_EQ(merged.Rows[0].Title, "株価");
+    EXPECT_EQ(merged.Rows[0].Link, "http://x/1");
+}
+
+} // namespace
