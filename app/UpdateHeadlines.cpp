@@ -6,6 +6,7 @@
 #include "FeedConfig.h"
 #include "RefreshRows.h"
 #include "SourceRefresh.h"
+#include "SourcesAtOnce.h"
 #include "Unit1.h"
 
 #include <algorithm>
@@ -37,23 +38,6 @@ bool SeveralSources() {
     return Form1->SourceRefreshes.size() > 1;
 }
 
-// Refreshes every source; "<source>: <why>" for each that failed.
-std::vector<std::string> RefreshEachSource(TNMHTTP& http) {
-    std::vector<std::string> failures;
-    for (const std::unique_ptr<SourceRefresh>& source : Form1->SourceRefreshes) {
-        try {
-            source->Refresh(http);
-            if (!source->FailedStatus().empty())
-                failures.push_back(source->Address() + ": " + source->FailedStatus());
-        } catch (const EAbort&) {
-            throw; // the program is closing
-        } catch (const Exception& error) {
-            failures.push_back(source->Address() + ": " + error.Message);
-        }
-    }
-    return failures;
-}
-
 std::string EverySourceFailedMessage(const std::vector<std::string>& failures) {
     std::string message = "No source could be read:";
     for (const std::string& failure : failures)
@@ -76,7 +60,7 @@ void DescribeRowSources(const MergedRows& merged) {
 // with its last good items. Only when every source failed does the user hear of it.
 void RefreshSeveralSources(TNMHTTP& http) {
     const bool start = TApplication::Instance().MainForm() == nullptr;
-    const std::vector<std::string> failures = RefreshEachSource(http);
+    const std::vector<std::string> failures = RefreshAtOnce(Form1->SourceRefreshes, http);
     const bool everyFailed = failures.size() == Form1->SourceRefreshes.size();
     std::vector<std::optional<CachedRows>> items;
     for (const std::unique_ptr<SourceRefresh>& source : Form1->SourceRefreshes)
@@ -97,13 +81,14 @@ void RefreshSeveralSources(TNMHTTP& http) {
 void UpdateHeadlines() {
     TNMHTTP& http = *Form1->NMHTTP1;
     // A tick that falls due while a fetch waits is skipped: one refresh at a time.
-    if (http.Busy())
+    if (http.Busy() || RefreshingAtOnce())
         return;
     http.InputFileMode = false;
     if (SeveralSources())
         return RefreshSeveralSources(http);
-    std::optional<HeadlineRows> rows =
-        Form1->SourceRefreshes.empty() ? PageRows(http) : Form1->SourceRefreshes.front()->Refresh(http);
+    std::optional<HeadlineRows> rows = Form1->SourceRefreshes.empty()
+                                           ? PageRows(http)
+                                           : Form1->SourceRefreshes.front()->Refresh(http);
     if (rows)
         Publish(std::move(*rows));
 }

@@ -145,3 +145,7 @@ QString TextOfHtml(const QString& fragment) {
               std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     return scan.Text;
 }
+
+void PrepareReading() {
+    xmlInitParser();
+}

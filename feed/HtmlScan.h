@@ -21,3 +21,7 @@ std::optional<FeedLinkInPage> FindFeedLink(std::string_view page);
 
 // The text of an HTML fragment (given as text): tags dropped, character references decoded.
 QString TextOfHtml(const QString& fragment);
+
+// Readies the HTML parser's shared state: once on the GUI thread before threads of their own read
+// sources at once; any further call does nothing.
+void PrepareReading();

@@ -891,6 +891,56 @@ TEST_F(SeveralSourcesTest, AStartWithEverySourceFailing) {
     EXPECT_EQ(boxes.Boxes()[0].text.toStdString().rfind("No source could be read:\n", 0), 0u);
 }
 
+TEST_F(SeveralSourcesTest, SourcesAreAskedAtOnceAndOneStillRunningAtTheBoundFails) {
+    StartSources({SourceB(), SourceC(), SourceA()});
+    CreateForm();
+    Form1->NMHTTP1->TimeOut = std::chrono::milliseconds(1500);
+    LoopbackServer& hanging = *sourceServers[1];
+    // Asked one after the other, the first would wait for the second's request in vain.
+    Answer(0, [&hanging](LoopbackServer::Connection& connection) {
+        while (hanging.Requests().size() < 2 && connection.Idle(std::chrono::milliseconds(10)))
+            ;
+        DatedFeed({{"b0", "Sat, 12 Dec 2026 10:30:00 GMT"}})(connection);
+    });
+    Answer(1, Silence());
+    Answer(2, DatedFeed({{"a0", "Sat, 12 Dec 2026 11:00:00 GMT"}}));
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    });
+    tick.start(50);
+    Refresh();
+    tick.stop();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"a0", "b0", "c1", "c2", "c3", "", ""}))
+        << "the hanging source's cached items stay";
+    EXPECT_GE(ticks, 3);
+    for (const std::unique_ptr<LoopbackServer>& sourceServer : sourceServers)
+        EXPECT_EQ(sourceServer->Requests().size(), 2u) << "ticks during the refresh were skipped";
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SeveralSourcesTest, ClosingTheWindowDuringTheirFetchEndsItAtOnceAndSilently) {
+    StartSources({SourceA(), SourceB()});
+    CreateForm();
+    Answer(0, Silence());
+    Answer(1, Silence());
+    long long closedAt = 0;
+    QTimer::singleShot(300, [&] {
+        closedAt = NowMilliseconds();
+        Form1->close();
+    });
+    Refresh();
+    const long long returnedAt = NowMilliseconds();
+    ASSERT_NE(closedAt, 0);
+    EXPECT_LT(returnedAt - closedAt, 5000) << "the fetches ran on after the close";
+    QTimer::singleShot(0, [] { QApplication::quit(); });
+    QApplication::exec();
+    RunPostedWork();
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 // Run in a session without a tray host.
 class NoTrayHost : public FormTest {};
 

@@ -1,0 +1,22 @@
+#pragma once
+
+// The refresh of several sources at once: each runs in a thread of its own, with an HTTP component
+// of its own, under every rule of a single source, while the GUI thread waits in one nested event
+// loop and stays live.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class SourceRefresh;
+class TNMHTTP;
+
+// Refreshes every source at once, each with a component set as `settings` is (its TimeOut bounds
+// every source alike), and returns once all are done: "<source>: <why>" for each that failed, in
+// the user's order. A source still running at the bound fails by its own time-out. Raises EAbort
+// when the program ends meanwhile, once every source has stopped.
+// True while RefreshAtOnce waits: the form's own component is not busy then.
+bool RefreshingAtOnce();
+
+std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
+                                       const TNMHTTP& settings);
