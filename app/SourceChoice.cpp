@@ -23,7 +23,9 @@ const char* const Description =
 Without a source, the headlines come from the compiled-in page
 %1. A source is an RSS or Atom feed, or a web page that names
 its feed; with several sources (up to %3) the rows show the newest
-headlines of them all. Set them on the command line or in the
+headlines of them all, asked at once. A source that fails keeps its
+last headlines; an error box comes only when every source failed.
+Set them on the command line or in the
 settings file %2; the command line wins:
 
   marquel --source https://news.example.jp/rss.xml
