@@ -16,14 +16,6 @@ TREE="$(dirname "$0")/atspi_tree.py"
 tree() { /usr/bin/python3 "$TREE" "$@"; } # Debian's python, which has pyatspi
 buttons_are() { [ "$(tree buttons)" = "$1" ]; }
 
-start_accessibility_bus() {
-    start_session_bus
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    SESSION_PIDS+=($!)
-    wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress || fail "no accessibility bus"
-}
-
 # The title of row N as the page publishes it, in UTF-8, with "\" as the Japanese face draws it.
 page_title() { # page file, row
     LC_ALL=C sed -n '/<!---midashi-->/,/<!---\/midashi-->/p' "$1" |

@@ -103,6 +103,15 @@ start_session_bus() {
     wait_for 10 test -S "$WORK/bus" || fail "session bus did not start"
 }
 
+# A session bus with the accessibility bus on it, for what screen readers see.
+start_accessibility_bus() {
+    start_session_bus
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    SESSION_PIDS+=($!)
+    wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress || fail "no accessibility bus"
+}
+
 sni_host_registered() {
     timeout 3 dbus-send --session --print-reply=literal --dest=org.kde.StatusNotifierWatcher \
         /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get \
