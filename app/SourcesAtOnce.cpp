@@ -10,7 +10,7 @@
 
 namespace {
 
-bool Running = false;
+bool Waiting = false;
 
 // What each source's component takes over from the form's, copied on the GUI thread.
 struct ComponentSettings {
@@ -64,14 +64,14 @@ private:
 } // namespace
 
 bool RefreshingAtOnce() {
-    return Running;
+    return Waiting;
 }
 
 std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
                                        const TNMHTTP& settings) {
-    Running = true;
+    Waiting = true;
     const struct Done {
-        ~Done() { Running = false; }
+        ~Done() { Waiting = false; }
     } done;
     PrepareReading();
     const ComponentSettings copied{settings.Port, settings.TimeOut, settings.MaxRedirects,

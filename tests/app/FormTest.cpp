@@ -820,14 +820,16 @@ Script SourceB() {
                       {"b3", "Sat, 12 Dec 2026 03:00:00 GMT"}});
 }
 
-Script SourceC() {
-    return Page(200, "<feed xmlns=\"http://www.w3.org/2005/Atom\">"
-                     "<entry><title>c1</title><link href=\"http://example.jp/c1\"/>"
-                     "<updated>2026-12-12T18:30:00+09:00</updated></entry>"
-                     "<entry><title>c2</title><link href=\"http://example.jp/c2\"/>"
-                     "<published>2026-12-12T05:00:00Z</published></entry>"
-                     "<entry><title>c3</title><link href=\"http://example.jp/c3\"/></entry>"
-                     "</feed>");
+Script SourceC(const std::string& headers = "") {
+    return Page(200,
+                "<feed xmlns=\"http://www.w3.org/2005/Atom\">"
+                "<entry><title>c1</title><link href=\"http://example.jp/c1\"/>"
+                "<updated>2026-12-12T18:30:00+09:00</updated></entry>"
+                "<entry><title>c2</title><link href=\"http://example.jp/c2\"/>"
+                "<published>2026-12-12T05:00:00Z</published></entry>"
+                "<entry><title>c3</title><link href=\"http://example.jp/c3\"/></entry>"
+                "</feed>",
+                headers);
 }
 
 const std::vector<std::string> NewestSeven = {"a1", "c1", "b1", "a2", "b2", "c2", "a3"};
@@ -848,7 +850,7 @@ TEST_F(SeveralSourcesTest, ThreeSourcesGiveTheNewestSevenOfAllAndTellEachRowsSou
 }
 
 TEST_F(SeveralSourcesTest, AFailingSourceKeepsItsLastItemsWithoutABox) {
-    StartSources({SourceA(), SourceB(), SourceC()});
+    StartSources({SourceA(), SourceB(), SourceC("Cache-Control: max-age=600\r\n")});
     CreateForm();
     Answer(1, Failing());
     Answer(0, DatedFeed({{"a0", "Sat, 12 Dec 2026 11:00:00 GMT"}}));
@@ -857,6 +859,7 @@ TEST_F(SeveralSourcesTest, AFailingSourceKeepsItsLastItemsWithoutABox) {
     Restart();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"a0", "c1", "b1", "b2", "c2", "b3", "c3"}))
         << "from the cache at start too";
+    EXPECT_EQ(sourceServers[2]->Requests().size(), 1u) << "a fresh source takes part unasked";
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
