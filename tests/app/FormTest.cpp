@@ -914,8 +914,9 @@ TEST_F(SeveralSourcesTest, SourcesAreAskedAtOnceAndOneStillRunningAtTheBoundFail
         TApplication::Instance().Guarded([] { UpdateHeadlines(); });
     });
     tick.start(50);
-    Refresh();
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
     tick.stop();
+    RunPostedWork();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"a0", "b0", "c1", "c2", "c3", "", ""}))
         << "the hanging source's cached items stay";
     EXPECT_GE(ticks, 3);
