@@ -81,6 +81,20 @@ serve_page() { # page file, extra page_server.py options...
     wait_for 10 bash -c "exec 9<>/dev/tcp/127.0.0.1/80" || fail "page server did not start"
 }
 
+# Replaces the served page with what the command prints, in one step: a refresh never reads half
+# of a page being written.
+replace_page() { # command...
+    "$@" >"$WORK/page.new"
+    mv "$WORK/page.new" "$WORK/page.html"
+}
+
+# How many requests the page server has logged in this file (0 before the first).
+line_count() { # file
+    if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi
+}
+request_count() { line_count "$WORK/requests.log"; }
+has_requests_beyond() { [ "$(request_count)" -gt "$1" ]; }
+
 # Visible windows titled exactly so (xdotool's own match ignores case).
 windows_titled() {
     local id

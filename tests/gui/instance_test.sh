@@ -14,17 +14,17 @@ start_marquel_with_icon() {
     wait_for 5 has_tray_icon || fail "no icon"
 }
 
-requests() { wc -l <"$WORK/requests.log"; }
+has_no_main_window() { ! has_main_window; }
 
 second_start() { # what the running window was in
     local served
-    served=$(requests)
+    served=$(request_count)
     timeout 10 "$MARQUEL" >"$WORK/second.log" 2>&1 &
     expect_exit_zero $! "from the second start"
     expect_shown_on_top "$WINDOW" "a second start ($1)"
     [ "$(windows_titled Marquel | wc -l)" -eq 1 ] || fail "more than one window"
     [ "$(tray_icon | wc -l)" -eq 1 ] || fail "more than one icon"
-    [ "$(requests)" -eq "$served" ] || fail "the second start fetched the page"
+    [ "$(request_count)" -eq "$served" ] || fail "the second start fetched the page"
 }
 
 test_crashed_run_does_not_block_a_start() {
@@ -33,7 +33,7 @@ test_crashed_run_does_not_block_a_start() {
     wait "$APP" 2>/dev/null || true
     ls "$XDG_RUNTIME_DIR"/marquel.socket "$XDG_RUNTIME_DIR"/marquel.lock >/dev/null ||
         fail "the crashed run left no socket and lock to test with"
-    wait_for 5 sh -c '[ -z "$(windows_titled Marquel)" ]' || fail "crashed window still there"
+    wait_for 5 has_no_main_window || fail "crashed window still there"
     start_marquel_with_icon
 }
 
