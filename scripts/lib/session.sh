@@ -107,6 +107,11 @@ windows_titled() {
 main_window() { windows_titled Marquel | head -n1; }
 has_main_window() { [ -n "$(main_window)" ]; }
 
+# The searches above find nothing on a display that no longer answers, so a check that a window is
+# absent asks the display first: it must not pass because the X server is gone.
+display_answers() { timeout 3 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; }
+has_no_main_window() { display_answers && [ -z "$(main_window)" ]; }
+
 # Absolute position and size of a window's client area: "x y width height".
 client_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

@@ -19,8 +19,6 @@ centred_on() { # box window: the box's centre lies on the window (the frames dif
     [ "$cx" -ge "$x" ] && [ "$cx" -lt $((x + w)) ] && [ "$cy" -ge "$y" ] && [ "$cy" -lt $((y + h)) ]
 }
 
-no_error_box() { ! has_error_box; }
-
 CUT_AFTER=1536 # bytes: the page is cut inside its headline block
 
 test_page_cut_short_at_start_is_a_failed_start() {
@@ -50,7 +48,7 @@ test_page_cut_short_on_a_tick_keeps_the_rows_under_a_box_above_the_window() {
     centred_on "$(error_boxes)" "$window" ||
         fail "box at $(client_geometry "$(error_boxes)") not on the window at $(client_geometry "$window")"
     answer_error_box
-    wait_for 5 no_error_box || fail "box stayed after Return"
+    wait_for 5 has_no_error_box || fail "box stayed after Return"
     [ "$(main_window)" = "$window" ] || fail "window gone after the box"
     sleep 0.5 # repainted where the box was
     import -window "$window" "$WORK/after.png"

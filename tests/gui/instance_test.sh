@@ -14,7 +14,6 @@ start_marquel_with_icon() {
     wait_for 5 has_tray_icon || fail "no icon"
 }
 
-has_no_main_window() { ! has_main_window; }
 
 second_start() { # what the running window was in
     local served

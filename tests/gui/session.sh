@@ -9,6 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/session.sh"
 # The error boxes carry the application title, the program file's name.
 error_boxes() { windows_titled marquel; }
 has_error_box() { [ -n "$(error_boxes)" ]; }
+has_no_error_box() { display_answers && [ -z "$(error_boxes)" ]; }
 
 window_state() { xprop -id "$1" _NET_WM_STATE; }
 
@@ -22,7 +23,7 @@ stacking_position() { # window
 expect_failed_start_box() {
     wait_for 15 has_error_box || fail "no error box"
     [ "$(error_boxes | wc -l)" -eq 1 ] || fail "$(error_boxes | wc -l) error boxes"
-    [ -z "$(main_window)" ] || fail "window shown although the start failed"
+    has_no_main_window || fail "window shown although the start failed"
 }
 
 # Answers the one error box with Return.
@@ -91,7 +92,7 @@ tray_icon() {
     true
 }
 has_tray_icon() { [ -n "$(tray_icon)" ]; }
-has_no_tray_icon() { [ -z "$(tray_icon)" ]; }
+has_no_tray_icon() { display_answers && [ -z "$(tray_icon)" ]; }
 
 screenshot() { import -window root "$1"; }
 

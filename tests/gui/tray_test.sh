@@ -16,6 +16,8 @@ double_click_icon() { # button
     xdotool mousemove --window "$(tray_icon)" 11 11 click --repeat 2 --delay 100 "$1"
 }
 
+tray_host_gone() { display_answers && ! xdotool search --classname trayer; }
+
 geometry_is() { [ "$(client_geometry "$1")" = "$2" ]; }
 
 expect_restored_at() { # window, client geometry before
@@ -37,12 +39,12 @@ crop_screen() { # x y w h file
 
 test_icon_before_the_window() {
     wait_for 5 has_tray_icon || fail "no icon in the tray during the first refresh"
-    [ -z "$(main_window)" ] || fail "window shown before the first refresh returned"
+    has_no_main_window || fail "window shown before the first refresh returned"
     read -r x y _ _ < <(client_geometry "$(tray_icon)")
     crop_screen $((x - 40)) $((y - 4)) 70 30 "$SHOTS/screenshot-tray.png"
     double_click_icon 1
     sleep 0.5
-    [ -z "$(main_window)" ] || fail "a double click during the first refresh showed the window"
+    has_no_main_window || fail "a double click during the first refresh showed the window"
 }
 
 test_single_clicks_do_nothing() { # window
@@ -106,7 +108,7 @@ test_close_removes_the_icon() { # window, app
 
 test_no_tray_host_fails_the_start() {
     kill "$TRAY_PID"
-    wait_for 5 sh -c "! xdotool search --classname trayer" || fail "tray host still there"
+    wait_for 5 tray_host_gone || fail "tray host still there"
     local served
     served=$(request_count)
     "$MARQUEL" >"$WORK/app2.log" 2>&1 &
