@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -40,14 +41,17 @@ SingleInstance::SingleInstance(std::function<void()> comeForward)
     // A running program holds its lock for as long as it runs: only a lock whose process is gone
     // is stale, however old it is.
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
-        Listen(base + QStringLiteral(".socket"));
-    else if (lock_->error() == QLockFile::LockFailedError)
+    if (lock_->tryLock(0)) {
+        // A program that no later start can reach must not keep them waiting for it: it lets go
+        // of the lock, and each later start runs on its own.
+        if (!Listen(base + QStringLiteral(".socket")))
+            lock_->unlock();
+    } else if (lock_->error() == QLockFile::LockFailedError)
         // A running program that cannot be reached must not keep this one from starting.
         first_ = !AskToComeForward(base + QStringLiteral(".socket"));
 }
 
-void SingleInstance::Listen(const QString& path) {
+bool SingleInstance::Listen(const QString& path) {
     // Whatever socket is there was left by a program that no longer holds the lock.
     QLocalServer::removeServer(path);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
@@ -56,5 +60,9 @@ void SingleInstance::Listen(const QString& path) {
             socket->deleteLater();
         comeForward_();
     });
-    server_.listen(path);
+    if (server_.listen(path))
+        return true;
+    qWarning().noquote() << "Not listening on" << path << "(" + server_.errorString() + "):"
+                         << "a later start will not bring this window forward";
+    return false;
 }

@@ -27,12 +27,14 @@ public:
     // close of the connection, no redirect followed, certificates verified against the system
     // store, only http and https, proxies from the conventional environment variables, and no
     // name or connection kept for a later exchange. Reading ends after the head of a redirect.
+    // Raises ESockError naming the option when libcurl refuses one.
     CurlTransfer(const std::string& url, AnswerCollector& answer);
     ~CurlTransfer(); // ends the exchange and closes its connection
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
-    // Runs the exchange to its end. Raises what NestedWait::Run raises (deadline, program ends).
+    // Runs the exchange to its end. Raises what NestedWait::Run raises (deadline, program ends),
+    // and ESockError when libcurl's multi interface fails.
     TransferResult Run(const HttpDeadline& deadline);
 
 private:
@@ -40,14 +42,17 @@ private:
     static int OnTimer(CURLM*, long milliseconds, void* self);
     static std::size_t OnHeadLine(char* data, std::size_t, std::size_t size, void* self);
     static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* self);
-    void SetOptions(const std::string& url);
+    void Prepare(const std::string& url); // the handles and every option
+    template <class Value> void Set(CURLoption option, Value value);
+    template <class Value> void Set(CURLMoption option, Value value);
+    void Release();
     void Watch(curl_socket_t socket, int what);
     void AddNotifier(curl_socket_t socket, QSocketNotifier::Type type, int event);
     void Act(curl_socket_t socket, int events);
 
     AnswerCollector& Answer;
-    CURLM* Multi;
-    CURL* Easy;
+    CURLM* Multi = nullptr;
+    CURL* Easy = nullptr;
     curl_slist* RemovedHeaders = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     QTimer Timer;
@@ -57,5 +62,6 @@ private:
     std::vector<std::unique_ptr<QSocketNotifier>> Retired;
     NestedWait* Wait = nullptr;
     std::optional<CURLcode> Result;
+    CURLMcode MultiFailure = CURLM_OK;
     bool StoppedAfterRedirectHead = false;
 };
