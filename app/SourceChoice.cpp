@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -19,21 +21,25 @@ const char* const Description =
 
 Without a source, the headlines come from the compiled-in page
 %1. A source is an RSS or Atom feed, or a web page that names
-its feed. Set it on the command line or in the settings file
-%2; the command line wins:
+its feed; with several sources (up to %3) the rows show the newest
+headlines of them all. Set them on the command line or in the
+settings file %2; the command line wins:
 
   marquel --source https://news.example.jp/rss.xml
+  marquel --source https://news.example.jp/rss.xml --source https://tech.example.jp/atom
 
-or, in the settings file:
+or, in the settings file, several addresses separated by commas, an address
+that holds a comma or a semicolon in double quotes:
 
   [General]
-  Source=https://news.example.jp/rss.xml
+  Source=https://news.example.jp/rss.xml, "https://local.example.jp/feed?area=1,2"
 )";
 
 struct Options {
     QCommandLineOption Source{QStringLiteral("source"),
                               QStringLiteral("Read the headlines from <URL>, an http or https "
-                                             "address of a feed or of a page that names one."),
+                                             "address of a feed or of a page that names one. "
+                                             "Give it again for each further source."),
                               QStringLiteral("URL")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and end.")};
@@ -41,46 +47,100 @@ struct Options {
                                QStringLiteral("Show the version and end.")};
 };
 
-// The URL in ASCII when text is an absolute http or https URL with a host; nothing otherwise.
 std::optional<std::string> SourceUrl(const QString& text) {
-    const QUrl url(text.trimmed());
-    const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https"))
-        return std::nullopt;
-    return url.toEncoded().toStdString();
+    return WebUrl(QUrl(text.trimmed()));
 }
 
-StartChoice Choice(StartChoice::Action what, std::string text, std::string source = {}) {
-    return StartChoice{what, std::move(text), std::move(source)};
+// The URLs of texts in their order, a repeat left out; nothing when a text is no URL, and then
+// badText is the first such text.
+std::optional<std::vector<std::string>> SourceUrls(const QStringList& texts, QString& badText) {
+    std::vector<std::string> urls;
+    for (const QString& text : texts) {
+        const std::optional<std::string> url = SourceUrl(text);
+        if (!url) {
+            badText = text;
+            return std::nullopt;
+        }
+        if (std::find(urls.begin(), urls.end(), *url) == urls.end())
+            urls.push_back(*url);
+    }
+    return urls;
+}
+
+StartChoice Choice(StartChoice::Action what, std::string text,
+                   std::vector<std::string> sources = {}) {
+    return StartChoice{what, std::move(text), std::move(sources)};
+}
+
+// Messages echo what the user gave, which may hold control characters.
+StartChoice Refusal(const QString& message) {
+    return Choice(
+        StartChoice::Action::Refuse,
+        (ProgramName + QStringLiteral(": ") + EscapeControls(message) + u'\n').toStdString());
+}
+
+StartChoice FailedStart(const QString& message) {
+    return Choice(StartChoice::Action::FailStart, ToCp932(EscapeControls(message)));
 }
 
 QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) {
     const QString generated = parser.helpText();
-    return QStringLiteral("Usage: marquel [--source URL]\n") +
+    return QStringLiteral("Usage: marquel [--source URL]...\n") +
            QString::fromUtf8(Description)
                .arg(QString::fromUtf8(PageUrl.data(), static_cast<qsizetype>(PageUrl.size())),
-                    settingsFile) +
+                    settingsFile, QString::number(MaxSourceCount)) +
            generated.mid(generated.indexOf(QLatin1String("\nOptions:")));
+}
+
+// What a settings file that is no regular file is, for the message; empty for a regular file (or a
+// symbolic link to one). Opening a FIFO would wait for a writer forever, a device may never end.
+QString NotARegularFile(const QString& settingsFile) {
+    std::error_code error;
+    switch (std::filesystem::status(settingsFile.toStdU16String(), error).type()) {
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::directory:
+        return QStringLiteral("a folder");
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("a FIFO (named pipe)");
+    case std::filesystem::file_type::socket:
+        return QStringLiteral("a socket");
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return QStringLiteral("a device");
+    default:
+        return QStringLiteral("of an unknown kind");
+    }
 }
 
 StartChoice FromSettingsFile(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile))
         return Choice(StartChoice::Action::Run, {});
+    if (const QString what = NotARegularFile(settingsFile); !what.isEmpty())
+        return FailedStart(QStringLiteral("The settings file %1 is %2, not a regular file")
+                               .arg(settingsFile, what));
     const QSettings settings(settingsFile, QSettings::IniFormat);
-    // An unquoted value with commas comes back as a list.
-    const QString value = settings.value(QStringLiteral("Source")).toStringList().join(u',');
+    // A value with unquoted commas comes back as a list; an empty item (a trailing comma) is none.
+    QStringList texts = settings.value(QStringLiteral("Source")).toStringList();
+    texts.removeIf([](const QString& text) { return text.trimmed().isEmpty(); });
     if (settings.status() != QSettings::NoError)
-        return Choice(
-            StartChoice::Action::FailStart,
-            ToCp932(QStringLiteral("The settings file %1 cannot be read").arg(settingsFile)));
-    if (value.trimmed().isEmpty())
-        return Choice(StartChoice::Action::Run, {});
-    if (const std::optional<std::string> source = SourceUrl(value))
-        return Choice(StartChoice::Action::Run, {}, *source);
-    return Choice(
-        StartChoice::Action::FailStart,
-        ToCp932(QStringLiteral("The Source \"%1\" in %2 is not an absolute http or https URL")
-                    .arg(value, settingsFile)));
+        return FailedStart(QStringLiteral("The settings file %1 cannot be read").arg(settingsFile));
+    QString badText;
+    const std::optional<std::vector<std::string>> sources = SourceUrls(texts, badText);
+    if (!sources)
+        return FailedStart(
+            QStringLiteral("The Source \"%1\" in %2 is not an absolute http or https URL%3")
+                .arg(badText, settingsFile,
+                     texts.size() > 1 ? QStringLiteral(" (an address that holds a comma is "
+                                                       "written in double quotes)")
+                                      : QString()));
+    if (sources->size() > MaxSourceCount)
+        return FailedStart(
+            QStringLiteral("The Source in %1 names %2 addresses; at most %3 can be set")
+                .arg(settingsFile)
+                .arg(sources->size())
+                .arg(MaxSourceCount));
+    return Choice(StartChoice::Action::Run, {}, *sources);
 }
 
 } // namespace
@@ -90,28 +150,27 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
     QCommandLineParser parser;
     parser.addOptions({options.Source, options.Help, options.Version});
     if (!parser.parse(arguments))
-        return Choice(
-            StartChoice::Action::Refuse,
-            (ProgramName + QStringLiteral(": ") + parser.errorText() + u'\n').toStdString());
+        return Refusal(parser.errorText());
     if (parser.isSet(options.Help))
         return Choice(StartChoice::Action::Print, HelpText(parser, settingsFile).toStdString());
     if (parser.isSet(options.Version))
         return Choice(StartChoice::Action::Print, "marquel " MARQUEL_VERSION "\n");
     if (!parser.positionalArguments().isEmpty())
-        return Choice(StartChoice::Action::Refuse,
-                      (ProgramName + QStringLiteral(": Unexpected argument '%1'.\n")
-                                         .arg(parser.positionalArguments().first()))
-                          .toStdString());
+        return Refusal(
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
     if (!parser.isSet(options.Source))
         return FromSettingsFile(settingsFile);
-    const QString value = parser.values(options.Source).last();
-    if (const std::optional<std::string> source = SourceUrl(value))
-        return Choice(StartChoice::Action::Run, {}, *source);
-    return Choice(
-        StartChoice::Action::Refuse,
-        (ProgramName +
-         QStringLiteral(": --source needs an absolute http or https URL, not '%1'.\n").arg(value))
-            .toStdString());
+    QString badText;
+    const std::optional<std::vector<std::string>> sources =
+        SourceUrls(parser.values(options.Source), badText);
+    if (!sources)
+        return Refusal(
+            QStringLiteral("--source needs an absolute http or https URL, not '%1'.").arg(badText));
+    if (sources->size() > MaxSourceCount)
+        return Refusal(QStringLiteral("At most %1 sources can be set, not %2.")
+                           .arg(MaxSourceCount)
+                           .arg(sources->size()));
+    return Choice(StartChoice::Action::Run, {}, *sources);
 }
 
 QString SettingsFilePath() {

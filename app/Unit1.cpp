@@ -2,16 +2,17 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
+TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources)
+    : TForm(Owner), HeadlineSources(std::move(Sources)) {
     LoadLayout();
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }
 
-std::array<TLabel*, 7> TForm1::TitleLabels() const {
+std::array<TLabel*, HeadlineRowCount> TForm1::TitleLabels() const {
     return {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
 }
 
-std::array<TLabel*, 7> TForm1::LinkLabels() const {
+std::array<TLabel*, HeadlineRowCount> TForm1::LinkLabels() const {
     return {Label8, Label9, Label10, Label11, Label12, Label13, Label14};
 }

@@ -3,6 +3,7 @@
 // The program's one form and the free functions of its unit. Code of the unit reaches the form and
 // its components through Form1, inside the handlers too.
 
+#include "HeadlineParser.h"
 #include "TApplication.h"
 #include "TForm.h"
 #include "TImage.h"
@@ -15,10 +16,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TForm1 : public TForm {
 public:
-    explicit TForm1(TApplication* Owner);
+    // Sources: the addresses the user set (absolute http or https URLs in ASCII), in the user's
+    // order; none for the compiled-in page.
+    explicit TForm1(TApplication* Owner, std::vector<std::string> Sources = {});
 
     // Created by the stored layout, in this order; the form owns them all.
     TLabel *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
@@ -30,32 +34,24 @@ public:
     TImageList* ImageList1;
 
     void Timer1Timer(TObject* Sender);
-    void Image1Click(TObject* Sender);
-    void Image2Click(TObject* Sender);
-    void Image3Click(TObject* Sender);
-    void Image4Click(TObject* Sender);
-    void Image5Click(TObject* Sender);
-    void Image6Click(TObject* Sender);
-    void Image7Click(TObject* Sender);
+    // The click on row Row's bullet (1 to 7), bound to each ImageN by the layout.
+    void ImageClick(std::int32_t Row);
     void NMHTTP1InvalidHost(bool& Handled);
     void NMHTTP1Failure(CmdType Cmd);
 
     // Row N's title label and link label, N counted from 1 at index 0.
-    std::array<TLabel*, 7> TitleLabels() const;
-    std::array<TLabel*, 7> LinkLabels() const;
+    std::array<TLabel*, HeadlineRowCount> TitleLabels() const;
+    std::array<TLabel*, HeadlineRowCount> LinkLabels() const;
+
+    // The row whose bullet was clicked last (1 to 7); 0 until the first click.
+    std::int32_t SelectedRow = 0;
+    const std::vector<std::string> HeadlineSources;
 
 private:
     void LoadLayout();
 };
 
 extern TForm1* Form1;
-
-// The row whose bullet was clicked last (1 to 7); 0 until the first click.
-extern std::int32_t SelectedRow;
-
-// The source the user set (an absolute http or https URL in ASCII), set once before the form is
-// created; empty for the compiled-in page.
-extern std::string HeadlineSource;
 
 void UpdateHeadlines();
 void OpenHeadline();

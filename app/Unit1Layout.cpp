@@ -37,16 +37,15 @@ constexpr LabelEntry LabelLayout[] = {
 struct ImageEntry {
     TImage* TForm1::*image;
     int top;
-    void (TForm1::*onClick)(TObject*);
+    std::int32_t row;
 };
 
 constexpr int ImageLeft = 16;
 constexpr int ImageSize = 25;
 constexpr ImageEntry ImageLayout[] = {
-    {&TForm1::Image1, 8, &TForm1::Image1Click},   {&TForm1::Image2, 36, &TForm1::Image2Click},
-    {&TForm1::Image3, 64, &TForm1::Image3Click},  {&TForm1::Image4, 92, &TForm1::Image4Click},
-    {&TForm1::Image5, 120, &TForm1::Image5Click}, {&TForm1::Image6, 148, &TForm1::Image6Click},
-    {&TForm1::Image7, 176, &TForm1::Image7Click},
+    {&TForm1::Image1, 8, 1},   {&TForm1::Image2, 36, 2},  {&TForm1::Image3, 64, 3},
+    {&TForm1::Image4, 92, 4},  {&TForm1::Image5, 120, 5}, {&TForm1::Image6, 148, 6},
+    {&TForm1::Image7, 176, 7},
 };
 
 QFont FormFont() {
@@ -89,8 +88,8 @@ void CreateImages(TForm1& form) {
         image->setGeometry(ImageLeft, entry.top, ImageSize, ImageSize);
         image->setCursor(Qt::PointingHandCursor);
         image->SetPicture(RowBullet());
-        image->OnClick = [&form, onClick = entry.onClick](TObject* sender) {
-            (form.*onClick)(sender);
+        image->OnClick = [&form, row = entry.row](TObject* /*sender*/) {
+            form.ImageClick(row);
         };
         form.*entry.image = image;
     }

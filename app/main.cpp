@@ -22,14 +22,13 @@ int main(int argc, char** argv) {
         std::fputs(choice.Text.c_str(), refused ? stderr : stdout);
         return refused ? 1 : 0;
     }
-    HeadlineSource = choice.Source;
     TApplication application(argc, argv);
     if (application.ActivateRunningInstance())
         return 0;
     try {
         if (choice.What == StartChoice::Action::FailStart)
             throw Exception(choice.Text);
-        application.CreateForm(Form1);
+        application.CreateForm(Form1, choice.Sources);
         application.Run();
     } catch (const Exception& error) {
         application.ShowException(error);

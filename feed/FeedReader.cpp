@@ -1,7 +1,10 @@
 #include "FeedReader.h"
 
+#include "CrowdedTags.h"
+#include "EntityExpansion.h"
 #include "FeedText.h"
 #include "HtmlScan.h"
+#include "ItemDate.h"
 
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -13,6 +16,7 @@ namespace {
 const QString AtomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
 const QString XmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 const QString RdfNamespace = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
+const QString DublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/1.1/");
 
 // Where a format keeps its items: their element name and their depth (the root is depth 1).
 struct ItemPlace {
@@ -80,50 +84,122 @@ struct ItemFields {
     std::optional<QString> Title;
     std::string Link;      // <link> of RSS, the alternate <link> of Atom
     std::string Permalink; // <guid> of RSS, unless it says it is no permalink
+    ItemTime Published;    // <pubDate> of RSS, <published> of Atom
+    ItemTime Changed;      // <dc:date>, <updated> of Atom: for items that give no publication date
 };
 
 class FeedParser {
 public:
-    FeedParser(const QString& text, QUrl address) : xml_(text), scope_(std::move(address)) {}
+    FeedParser(QString text, QUrl address) : text_(std::move(text)), scope_(std::move(address)) {}
 
     // Reads up to the first element: the root, or nothing on an error or an empty document.
     bool ReadRoot();
     const QXmlStreamReader& Xml() const { return xml_; }
     SourceReading ReadFeed(const ItemPlace& items);
+    // The failure that stopped the reading.
+    SourceReading Failed() const;
 
 private:
     QXmlStreamReader::TokenType Next();
+    QXmlStreamReader::TokenType ReadToken();
+    void CheckExpansion();
     ItemFields ReadItem();
     void ReadItemField(ItemFields& fields, const QString& itemNamespace);
+    void ReadDate(ItemTime& date);
     QString ElementText();
+    QString LinkText();
     QString Title();
     bool IsAlternateLink() const;
 
+    void CheckDeclarations();
+
+    QString text_;
+    qsizetype given_ = 0; // how much of text_ the reader has been given
     QXmlStreamReader xml_;
     BaseScope scope_;
+    std::vector<qsizetype> namespacesInScope_{0}; // at each open depth, the root's parent first
+    bool expandsTooFar_ = false;
 };
 
 // Feeds nest a few elements deep; the reader's own stack of open elements costs some hundred
 // bytes each, so a page of nothing but start tags would otherwise take hundreds of megabytes.
 constexpr int MaxDepth = 256;
+// The reader looks a prefix up through every namespace declared around it.
+constexpr qsizetype MaxNamespacesInScope = 64;
+// A row shows a few dozen characters of its title: a title keeps this many, and a link written
+// longer is no link, so that a giant field costs no copies of its own.
+constexpr qsizetype MaxFieldSize = 1 << 16;
+// All the text a feed may expand to, in characters: as much as the body cap lets through.
+constexpr qsizetype MaxTextSize = 8 << 20;
+
+// The reader is given the text a piece at a time: given it whole, it would hold the text twice
+// more, once as UTF-8 and once decoded again.
+QXmlStreamReader::TokenType FeedParser::ReadToken() {
+    constexpr qsizetype Piece = 1 << 16;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = xml_.readNext();
+        if (token != QXmlStreamReader::Invalid ||
+            xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || given_ == text_.size())
+            return token;
+        const qsizetype size = std::min(Piece, text_.size() - given_);
+        xml_.addData(text_.sliced(given_, size));
+        given_ += size;
+    }
+}
 
 QXmlStreamReader::TokenType FeedParser::Next() {
-    const QXmlStreamReader::TokenType token = xml_.readNext();
+    const QXmlStreamReader::TokenType token = ReadToken();
     if (token == QXmlStreamReader::StartElement) {
         scope_.Enter(xml_);
+        namespacesInScope_.push_back(namespacesInScope_.back() +
+                                     xml_.namespaceDeclarations().size());
         if (scope_.Depth() > MaxDepth)
             xml_.raiseError(QStringLiteral("elements nest deeper than %1").arg(MaxDepth));
-    } else if (token == QXmlStreamReader::EndElement)
+        else if (namespacesInScope_.back() > MaxNamespacesInScope)
+            xml_.raiseError(
+                QStringLiteral("more than %1 namespaces are declared").arg(MaxNamespacesInScope));
+    } else if (token == QXmlStreamReader::EndElement) {
         scope_.Leave();
+        namespacesInScope_.pop_back();
+    } else if (token == QXmlStreamReader::DTD) {
+        CheckDeclarations();
+        if (!xml_.hasError())
+            CheckExpansion();
+    }
     return token;
 }
 
-bool FeedParser::ReadRoot() {
-    while (!xml_.atEnd()) {
-        if (Next() == QXmlStreamReader::StartElement)
-            return true;
+// The reader gives every element of the document each default attribute that the DTD declares,
+// looking through all of them for every element, and reads an entity that holds markup as markup
+// wherever it is used: feeds need neither, and both would escape the bound on attributes.
+void FeedParser::CheckDeclarations() {
+    if (xml_.text().contains(QLatin1String("<!ATTLIST")))
+        xml_.raiseError(QStringLiteral("the DTD declares attribute lists"));
+    for (const QXmlStreamEntityDeclaration& entity : xml_.entityDeclarations()) {
+        if (entity.value().contains(u'<'))
+            xml_.raiseError(QStringLiteral("the entity \"%1\" holds markup").arg(entity.name()));
     }
-    return false;
+}
+
+// Before any reference is expanded: the reader would expand them all at once into one run.
+void FeedParser::CheckExpansion() {
+    const QStringView rest =
+        QStringView(text_).sliced(std::min(xml_.characterOffset(), text_.size()));
+    if (ExpandedTextSize(xml_.entityDeclarations(), rest, MaxTextSize) <= MaxTextSize)
+        return;
+    expandsTooFar_ = true;
+    xml_.raiseError(QStringLiteral("The feed expands to more than 8 MiB of text"));
+}
+
+bool FeedParser::ReadRoot() {
+    bool found = false;
+    while (!found && !xml_.atEnd())
+        found = Next() == QXmlStreamReader::StartElement;
+    return found;
+}
+
+SourceReading FeedParser::Failed() const {
+    return expandsTooFar_ ? Failure(xml_.errorString()) : NotWellFormed(xml_);
 }
 
 SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
@@ -140,10 +216,11 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
             HeadlineRow& row = reading.Rows[count];
             row.Title = fields.Title ? TitleCaption(*fields.Title) : std::string();
             row.Link = fields.Link.empty() ? fields.Permalink : fields.Link;
+            reading.Dates.push_back(fields.Published ? fields.Published : fields.Changed);
         }
         ++count;
     }
-    return xml_.hasError() ? NotWellFormed(xml_) : reading;
+    return xml_.hasError() ? Failed() : reading;
 }
 
 ItemFields FeedParser::ReadItem() {
@@ -154,9 +231,12 @@ ItemFields FeedParser::ReadItem() {
         const QXmlStreamReader::TokenType token = Next();
         if (token == QXmlStreamReader::EndElement && scope_.Depth() < depth)
             break;
-        if (token == QXmlStreamReader::StartElement && scope_.Depth() == depth + 1 &&
-            xml_.namespaceUri() == itemNamespace)
+        if (token != QXmlStreamReader::StartElement || scope_.Depth() != depth + 1)
+            continue;
+        if (xml_.namespaceUri() == itemNamespace)
             ReadItemField(fields, itemNamespace);
+        else if (xml_.namespaceUri() == DublinCoreNamespace && xml_.name() == u"date")
+            ReadDate(fields.Changed);
     }
     return fields;
 }
@@ -172,26 +252,43 @@ void FeedParser::ReadItemField(ItemFields& fields, const QString& itemNamespace)
                                    xml_.attributes().value(QLatin1String("href")).toString());
     } else if (name == u"link" && fields.Link.empty()) {
         const QUrl base = scope_.Current();
-        fields.Link = KeptLink(base, ElementText());
+        fields.Link = KeptLink(base, LinkText());
     } else if (name == u"guid" && !atom && fields.Permalink.empty() &&
                xml_.attributes().value(QLatin1String("isPermaLink")).trimmed() != u"false") {
         const QUrl base = scope_.Current();
-        fields.Permalink = KeptLink(base, ElementText());
+        fields.Permalink = KeptLink(base, LinkText());
+    } else if ((atom && name == u"published") || (!atom && name == u"pubDate")) {
+        ReadDate(fields.Published);
+    } else if (name == u"updated" && atom) {
+        ReadDate(fields.Changed);
     }
 }
 
-// The text of the element just started and of all elements inside it, its end element read too.
+// The first date of its kind that can be read counts.
+void FeedParser::ReadDate(ItemTime& date) {
+    const QString text = ElementText();
+    if (!date)
+        date = ParseItemDate(text);
+}
+
+// The text of the element just started and of all elements inside it, its end element read too;
+// what comes after the first MaxFieldSize characters and one more is dropped.
 QString FeedParser::ElementText() {
     const int depth = scope_.Depth();
     QString text;
     while (!xml_.atEnd()) {
         const QXmlStreamReader::TokenType token = Next();
         if (token == QXmlStreamReader::Characters)
-            text += xml_.text();
+            text += xml_.text().first(std::min(xml_.text().size(), MaxFieldSize + 1 - text.size()));
         else if (token == QXmlStreamReader::EndElement && scope_.Depth() < depth)
             break;
     }
     return text;
+}
+
+QString FeedParser::LinkText() {
+    QString text = ElementText();
+    return text.size() > MaxFieldSize ? QString() : text;
 }
 
 // An Atom title of type "html" holds escaped markup; other titles are text (an "xhtml" one the
@@ -199,7 +296,8 @@ QString FeedParser::ElementText() {
 QString FeedParser::Title() {
     const bool html = xml_.namespaceUri() == AtomNamespace &&
                       xml_.attributes().value(QLatin1String("type")).trimmed() == u"html";
-    const QString text = ElementText();
+    QString text = ElementText();
+    text.truncate(MaxFieldSize);
     return html ? TextOfHtml(text) : text;
 }
 
@@ -208,6 +306,28 @@ bool FeedParser::IsAlternateLink() const {
     const QStringView rel = xml_.attributes().value(QLatin1String("rel")).trimmed();
     return rel.isEmpty() || rel == u"alternate" ||
            rel == u"http://www.iana.org/assignments/relation/alternate";
+}
+
+// What an answer that is no feed and names no usable feed is, in words: gzip bytes sent without
+// their Content-Encoding and a feed link to a script are what users meet.
+QString WhatThePlainPageIs(std::string_view answer, const std::optional<FeedLinkInPage>& link) {
+    constexpr std::string_view GzipMagic = "\x1F\x8B";
+    constexpr qsizetype ShownHrefLength = 100;
+    if (answer.empty())
+        return QStringLiteral("The answer is empty");
+    if (answer.starts_with(GzipMagic))
+        return QStringLiteral("The answer is gzip-compressed data that the server did not declare "
+                              "as such (no Content-Encoding)");
+    if (link) {
+        const QString href = link->Href.size() > ShownHrefLength
+                                 ? link->Href.left(ShownHrefLength) + QStringLiteral("...")
+                                 : link->Href;
+        return QStringLiteral("The page names its feed as \"%1\", which is no http or https "
+                              "address, and holds no headline block")
+            .arg(EscapeControls(href));
+    }
+    return QStringLiteral("The answer is neither an RSS or Atom feed nor a page that names one "
+                          "or holds the headline block");
 }
 
 SourceReading PageReading(std::string_view answer, const QUrl& address) {
@@ -219,19 +339,19 @@ SourceReading PageReading(std::string_view answer, const QUrl& address) {
     }
     reading.What = reading.FeedUrl.empty() ? SourceReading::Kind::PlainPage
                                            : SourceReading::Kind::PageNamingFeed;
+    if (reading.What == SourceReading::Kind::PlainPage)
+        reading.Message = ToCp932(WhatThePlainPageIs(answer, link));
     return reading;
 }
 
-} // namespace
-
-SourceReading ReadSource(std::string_view answer, std::string_view address) {
-    const QUrl base(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
-    std::string unknownEncoding;
-    const std::optional<QString> text = DecodeAnswer(answer, unknownEncoding);
-    if (!text)
-        return Failure(QStringLiteral("The feed's encoding \"%1\" is not supported")
-                           .arg(QString::fromStdString(unknownEncoding)));
-    FeedParser parser(*text, base);
+// The reading of an answer that is a feed, or fails as XML; nothing for a page.
+std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
+    if (HoldsCrowdedTag(
+            std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())),
+            TagSyntax::Xml, MaxAttributesPerTag))
+        throw CrowdedTagError();
+    const bool declaresXml = DeclaresXml(text);
+    FeedParser parser(std::move(text), base);
     if (parser.ReadRoot()) {
         if (const std::optional<ItemPlace> items = ItemPlaceOf(parser.Xml()))
             return parser.ReadFeed(*items);
@@ -239,8 +359,28 @@ SourceReading ReadSource(std::string_view answer, std::string_view address) {
             return Failure(QStringLiteral("The answer is XML of another kind (root element <%1>), "
                                           "not an RSS or Atom feed")
                                .arg(parser.Xml().qualifiedName()));
-    } else if (DeclaresXml(*text)) {
-        return NotWellFormed(parser.Xml());
+    } else if (declaresXml || parser.Xml().error() == QXmlStreamReader::CustomError) {
+        return parser.Failed(); // a document refused for its cost is no page either
     }
-    return PageReading(answer, base);
+    return std::nullopt;
+}
+
+} // namespace
+
+SourceReading ReadSource(std::string_view answer, std::string_view address) {
+    const QUrl base(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
+    std::string unknownEncoding;
+    std::optional<QString> text = DecodeAnswer(answer, unknownEncoding);
+    if (!text)
+        return Failure(QStringLiteral("The feed's encoding \"%1\" is not supported")
+                           .arg(QString::fromStdString(unknownEncoding)));
+    try {
+        // The decoded text is gone before a page is scanned: two copies of a big page cost more.
+        std::optional<SourceReading> feed = FeedReading(std::move(*text), base);
+        return feed ? std::move(*feed) : PageReading(answer, base);
+    } catch (const CrowdedTagError&) {
+        return Failure(QStringLiteral("The answer holds a tag with more than %1 attributes, "
+                                      "which is not read")
+                           .arg(MaxAttributesPerTag));
+    }
 }

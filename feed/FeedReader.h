@@ -4,10 +4,12 @@
 // RSS 1.0 or Atom 1.0 feed gives the seven rows, an HTML page may name the feed to read instead.
 // Qt Core only; no GUI.
 
+#include "HeadlineMerge.h"
 #include "HeadlineParser.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SourceReading {
     enum class Kind {
@@ -18,13 +20,16 @@ struct SourceReading {
     };
     Kind What = Kind::PlainPage;
     HeadlineRows Rows;
-    std::string FeedUrl; // absolute http or https, ASCII
-    std::string Message; // code page 932
+    std::vector<ItemTime> Dates; // one for each row that holds an item, in row order
+    std::string FeedUrl;         // absolute http or https, ASCII
+    // Code page 932. For a PlainPage, what the answer is, for when its marker cut gives no rows.
+    std::string Message;
 };
 
 // The reading of answer, which came from address (an absolute http or https URL that relative
 // links are resolved against). Row titles are code page 932 captions (a literal "&" doubled so
 // the label draws it, a character that code page 932 lacks shown as "〓"); row links are
 // absolute http or https URLs in ASCII, or empty. An item without a title or a usable link leaves
-// that part of its row empty; rows after the last item are empty. Never raises.
+// that part of its row empty; rows after the last item are empty. An item's date is its RSS
+// pubDate or Atom published, else its dc:date or Atom updated. Never raises.
 SourceReading ReadSource(std::string_view answer, std::string_view address);

@@ -33,6 +33,9 @@ QByteArray ConverterName(const QByteArray& name) {
     return shiftJis ? QByteArray("windows-31j") : name;
 }
 
+// The mark Japanese type sets for a character that cannot be shown: "〓".
+constexpr char16_t GetaMark = u'\u3013';
+
 bool IsXmlSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
@@ -47,6 +50,10 @@ std::optional<QString> DecodeAnswer(std::string_view answer, std::string& unknow
         return std::nullopt;
     }
     QString text = decoder(QByteArrayView(answer.data(), static_cast<qsizetype>(answer.size())));
+    // The Japanese converters give U+001A (which XML forbids, failing the whole feed) for some
+    // bytes that form no character and U+FFFD for others: both are one mark.
+    text.replace(QChar(u'\x1A'), QChar(GetaMark));
+    text.replace(QChar::ReplacementCharacter, QChar(GetaMark));
     if (text.startsWith(QChar::ByteOrderMark))
         text.remove(0, 1);
     // Against the letter of XML, but common where a script prints a blank line first.
@@ -90,13 +97,37 @@ std::string TitleCaption(const QString& title) {
     return ToCp932(caption);
 }
 
+QString EscapeControls(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (c == u'\n')
+            escaped += QLatin1String("\\n");
+        else if (c == u'\r')
+            escaped += QLatin1String("\\r");
+        else if (c == u'\t')
+            escaped += QLatin1String("\\t");
+        else if (category == QChar::Other_Control)
+            escaped += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::optional<std::string> WebUrl(const QUrl& url) {
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https"))
+        return std::nullopt;
+    return url.toEncoded().toStdString();
+}
+
 std::string KeptLink(const QUrl& base, const QString& reference) {
     const QString trimmed = reference.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const QUrl link = base.resolved(QUrl(trimmed));
-    const QString scheme = link.scheme();
-    if (!link.isValid() || link.host().isEmpty() || (scheme != "http" && scheme != "https"))
-        return {};
-    return link.toEncoded().toStdString();
+    return WebUrl(base.resolved(QUrl(trimmed))).value_or(std::string());
 }

@@ -1,6 +1,7 @@
 #include "HtmlScan.h"
 
 #include "ByteRules.h"
+#include "CrowdedTags.h"
 
 #include <QStringList>
 #include <libxml/HTMLparser.h>
@@ -29,7 +30,44 @@ bool NamesAFeed(const xmlChar** attributes) {
             type == QLatin1String("application/atom+xml"));
 }
 
-struct LinkScan {
+// What one parse has spent. libxml2 looks through every open element for each end tag that
+// matches none of them, so thousands of unclosed tags and then stray end tags take it hours: the
+// parse stops once elements nest deeper than pages do or its complaints run into the thousands.
+struct HtmlParse {
+    htmlParserCtxtPtr Parser = nullptr;
+    startElementSAXFunc OnElement = nullptr; // the scan's own
+    int Depth = 0;
+    int Complaints = 0;
+    bool Stopped = false;
+};
+
+constexpr int MaxHtmlDepth = 256;
+constexpr int MaxHtmlComplaints = 100000;
+
+void Stop(HtmlParse& parse) {
+    parse.Stopped = true;
+    xmlStopParser(parse.Parser);
+}
+
+void OnStart(void* context, const xmlChar* name, const xmlChar** attributes) {
+    auto& parse = *static_cast<HtmlParse*>(context);
+    if (++parse.Depth > MaxHtmlDepth)
+        Stop(parse);
+    else if (parse.OnElement != nullptr)
+        parse.OnElement(context, name, attributes);
+}
+
+void OnEnd(void* context, const xmlChar* /*name*/) {
+    --static_cast<HtmlParse*>(context)->Depth;
+}
+
+void OnComplaint(void* context, const char* /*format*/, ...) {
+    auto& parse = *static_cast<HtmlParse*>(context);
+    if (++parse.Complaints > MaxHtmlComplaints)
+        Stop(parse);
+}
+
+struct LinkScan : HtmlParse {
     std::optional<FeedLinkInPage> Found;
     QString Base;
     bool BaseSeen = false;
@@ -48,24 +86,36 @@ void OnLinkScanElement(void* context, const xmlChar* name, const xmlChar** attri
     }
 }
 
+struct TextScan : HtmlParse {
+    QString Text;
+};
+
 void OnText(void* context, const xmlChar* text, int length) {
-    static_cast<QString*>(context)->append(
+    static_cast<TextScan*>(context)->Text.append(
         QString::fromUtf8(reinterpret_cast<const char*>(text), length));
 }
 
-// Runs the HTML parser over bytes, calling the handler's callbacks with context; the parser
-// reports no errors, and reaches nothing outside the bytes.
-void ParseHtml(htmlSAXHandler& handler, void* context, std::string_view bytes,
-               xmlCharEncoding encoding) {
+// Runs the HTML parser over bytes, calling the handler's callbacks with parse, up to where it
+// stops; the parser reports no errors, and reaches nothing outside the bytes. The bytes are read as
+// UTF-8, and as Latin-1 from the first byte that is no UTF-8 on: neither a meta tag nor a guess may
+// switch the parser to an encoding in which the bytes the tag count looks at mean something else.
+void ParseHtml(htmlSAXHandler& handler, HtmlParse& parse, std::string_view bytes) {
+    if (HoldsCrowdedTag(bytes, TagSyntax::Html, MaxAttributesPerTag))
+        throw CrowdedTagError();
+    parse.OnElement = handler.startElement;
+    handler.startElement = OnStart;
+    handler.endElement = OnEnd;
+    handler.error = OnComplaint;
     xmlInitParser();
     htmlParserCtxtPtr parser =
-        htmlCreatePushParserCtxt(&handler, context, nullptr, 0, nullptr, encoding);
+        htmlCreatePushParserCtxt(&handler, &parse, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
     if (parser == nullptr)
         return;
-    htmlCtxtUseOptions(parser, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                   HTML_PARSE_NOIMPLIED);
+    parse.Parser = parser;
+    htmlCtxtUseOptions(parser, HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED |
+                                   HTML_PARSE_IGNORE_ENC);
     constexpr std::size_t Chunk = 1 << 16;
-    for (std::size_t done = 0; done < bytes.size(); done += Chunk) {
+    for (std::size_t done = 0; done < bytes.size() && !parse.Stopped; done += Chunk) {
         const std::size_t size = std::min(Chunk, bytes.size() - done);
         htmlParseChunk(parser, bytes.data() + done, static_cast<int>(size), 0);
     }
@@ -79,7 +129,7 @@ std::optional<FeedLinkInPage> FindFeedLink(std::string_view page) {
     htmlSAXHandler handler{};
     handler.startElement = OnLinkScanElement;
     LinkScan scan;
-    ParseHtml(handler, &scan, page, XML_CHAR_ENCODING_NONE);
+    ParseHtml(handler, scan, page);
     if (scan.Found)
         scan.Found->Base = scan.Base;
     return scan.Found;
@@ -89,10 +139,9 @@ QString TextOfHtml(const QString& fragment) {
     htmlSAXHandler handler{};
     handler.characters = OnText;
     handler.ignorableWhitespace = OnText;
-    QString text;
+    TextScan scan;
     const QByteArray utf8 = fragment.toUtf8();
-    ParseHtml(handler, &text,
-              std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-              XML_CHAR_ENCODING_UTF8);
-    return text;
+    ParseHtml(handler, scan,
+              std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return scan.Text;
 }

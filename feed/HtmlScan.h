@@ -13,7 +13,10 @@ struct FeedLinkInPage {
 };
 
 // The first <link rel="alternate" type="application/rss+xml" (or "application/atom+xml")
-// href="..."> of the page with a non-empty href; nothing when there is none.
+// href="..."> of the page with a non-empty href; nothing when there is none. The page is read
+// as UTF-8 (Latin-1 from a byte that is no UTF-8 on), whatever its meta tags say. Raises
+// CrowdedTagError, without parsing, for a page with a tag of more than MaxAttributesPerTag
+// attributes; so does TextOfHtml.
 std::optional<FeedLinkInPage> FindFeedLink(std::string_view page);
 
 // The text of an HTML fragment (given as text): tags dropped, character references decoded.

@@ -4,6 +4,8 @@
 #include "FeedReader.h"
 #include "KanjiConversion.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Failed(int statusCode) {
@@ -14,12 +16,22 @@ HeadlineRows MarkerCutRows(std::string page) {
     return ExtractHeadlines(EucToSjis(std::move(page)));
 }
 
-// The rows a reading of an answer gives: a feed's, or the marker cut of a page without one.
+bool AllEmpty(const HeadlineRows& rows) {
+    return std::ranges::all_of(
+        rows, [](const HeadlineRow& row) { return row.Title.empty() && row.Link.empty(); });
+}
+
+// The rows a reading of an answer gives: a feed's, or the marker cut of a page without one. A
+// page whose cut gives nothing either is no source at all: blanking the rows would hide that.
 HeadlineRows RowsOf(const SourceReading& reading, std::string answer) {
     if (reading.What == SourceReading::Kind::Failure)
         throw Exception(reading.Message);
-    return reading.What == SourceReading::Kind::Feed ? reading.Rows
-                                                     : MarkerCutRows(std::move(answer));
+    if (reading.What == SourceReading::Kind::Feed)
+        return reading.Rows;
+    HeadlineRows rows = MarkerCutRows(std::move(answer));
+    if (AllEmpty(rows))
+        throw Exception(reading.Message);
+    return rows;
 }
 
 } // namespace

@@ -24,7 +24,9 @@ struct SourceAnswerRows {
 
 // The answer of `source`: a feed's rows, the marker cut of a page without a feed, the address of
 // the feed a page names, or no rows for a failure status. Raises Exception with the reader's
-// message for an answer that cannot be read (a feed that is not well-formed, XML of another kind).
+// message for an answer that cannot be read (a feed that is not well-formed, XML of another kind),
+// and with what the answer is for one that no reading gives a row of (no feed, no usable feed
+// link, no headline block).
 SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source);
 
 // The answer of the feed that the page at `source` named as `feedUrl`: its rows, or none for a

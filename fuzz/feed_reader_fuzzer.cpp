@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(IsKeptLink(reading.FeedUrl));
     Check((reading.What == SourceReading::Kind::PageNamingFeed) == !reading.FeedUrl.empty());
     Check((reading.What == SourceReading::Kind::Failure) == !reading.Message.empty());
+    Check(reading.Dates.size() <= reading.Rows.size());
     for (const HeadlineRow& row : reading.Rows) {
         Check(IsKeptLink(row.Link));
         Check(row.Title.find('\0') == std::string::npos);

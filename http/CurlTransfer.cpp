@@ -1,8 +1,12 @@
 #include "CurlTransfer.h"
 
+#include "AddressReach.h"
 #include "Exception.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -23,9 +27,23 @@ std::string OptionName(CURLoption option) {
     return known ? std::string("CURLOPT_") + known->name : "option " + std::to_string(option);
 }
 
+// The IP address of a socket address in text, as inet_ntop writes it; empty for other families.
+std::string AddressText(const sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* bytes = nullptr;
+    if (address->sa_family == AF_INET)
+        bytes = &reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
+    else if (address->sa_family == AF_INET6)
+        bytes = &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+    if (bytes == nullptr || inet_ntop(address->sa_family, bytes, text, sizeof text) == nullptr)
+        return {};
+    return text;
+}
+
 } // namespace
 
-CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer) : Answer(answer) {
+CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly)
+    : Answer(answer), PublicOnly(publicOnly) {
     InitialiseLibcurl();
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
@@ -93,6 +111,10 @@ void CurlTransfer::Prepare(const std::string& url) {
     Set(CURLOPT_HEADERDATA, this);
     Set(CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
     Set(CURLOPT_WRITEDATA, this);
+    // The address is checked when the socket is made for it, after the name was resolved: a name
+    // that resolves differently between a check and the connect cannot slip through.
+    Set(CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::OnOpenSocket);
+    Set(CURLOPT_OPENSOCKETDATA, this);
 }
 
 TransferResult CurlTransfer::Run(const HttpDeadline& deadline) {
@@ -112,6 +134,10 @@ TransferResult CurlTransfer::Run(const HttpDeadline& deadline) {
     if (curl_easy_getinfo(Easy, CURLINFO_OS_ERRNO, &result.OsErrno) != CURLE_OK)
         result.OsErrno = 0; // the message then goes without the socket error
     result.Detail = ErrorBuffer;
+    const char* connected = nullptr;
+    if (curl_easy_getinfo(Easy, CURLINFO_PRIMARY_IP, &connected) == CURLE_OK && connected)
+        result.ConnectedAddress = connected;
+    result.RefusedAddress = RefusedAddress;
     return result;
 }
 
@@ -143,6 +169,16 @@ std::size_t CurlTransfer::OnHeadLine(char* data, std::size_t, std::size_t size, 
 
 std::size_t CurlTransfer::OnBody(char* data, std::size_t, std::size_t size, void* self) {
     return static_cast<CurlTransfer*>(self)->Answer.AddBody({data, size}) ? size : 0;
+}
+
+curl_socket_t CurlTransfer::OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const std::string text = AddressText(&address->addr);
+    if (transfer.PublicOnly && IsPrivateNetworkAddress(text)) {
+        transfer.RefusedAddress = text;
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype, address->protocol);
 }
 
 void CurlTransfer::Watch(curl_socket_t socket, int what) {

@@ -17,8 +17,10 @@
 
 struct TransferResult {
     CURLcode Code = CURLE_OK;
-    long OsErrno = 0;   // the socket error behind Code, 0 when there is none
-    std::string Detail; // libcurl's own description, may be empty
+    long OsErrno = 0;             // the socket error behind Code, 0 when there is none
+    std::string Detail;           // libcurl's own description, may be empty
+    std::string ConnectedAddress; // the IP address connected to (a proxy's, through one)
+    std::string RefusedAddress;   // a private-network address not connected to, if any
 };
 
 class CurlTransfer {
@@ -27,8 +29,9 @@ public:
     // close of the connection, no redirect followed, certificates verified against the system
     // store, only http and https, proxies from the conventional environment variables, and no
     // name or connection kept for a later exchange. Reading ends after the head of a redirect.
-    // Raises ESockError naming the option when libcurl refuses one.
-    CurlTransfer(const std::string& url, AnswerCollector& answer);
+    // With publicOnly, no connection is opened to a private-network address. Raises ESockError
+    // naming the option when libcurl refuses one.
+    CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly = false);
     ~CurlTransfer(); // ends the exchange and closes its connection
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -42,6 +45,7 @@ private:
     static int OnTimer(CURLM*, long milliseconds, void* self);
     static std::size_t OnHeadLine(char* data, std::size_t, std::size_t size, void* self);
     static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* self);
+    static curl_socket_t OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address);
     void Prepare(const std::string& url); // the handles and every option
     template <class Value> void Set(CURLoption option, Value value);
     template <class Value> void Set(CURLMoption option, Value value);
@@ -64,4 +68,6 @@ private:
     std::optional<CURLcode> Result;
     CURLMcode MultiFailure = CURLM_OK;
     bool StoppedAfterRedirectHead = false;
+    bool PublicOnly;
+    std::string RefusedAddress;
 };

@@ -1,5 +1,6 @@
 #include "TNMHTTP.h"
 
+#include "AddressReach.h"
 #include "CurlTransfer.h"
 #include "Exception.h"
 #include "HttpAnswer.h"
@@ -15,6 +16,11 @@ std::string FaultMessage(AnswerFault fault, std::size_t maxBodyBytes) {
         return "The server's answer header is larger than " +
                std::to_string(AnswerCollector::DefaultMaxHeadBytes) + " bytes";
     return "The page is larger than " + std::to_string(maxBodyBytes) + " bytes";
+}
+
+std::string PrivateNetworkMessage(const std::string& address) {
+    return "Not connecting to " + address +
+           ": a source on a public host may not lead to this machine or a private network";
 }
 
 // Clears the running flag on every way out of Get.
@@ -37,7 +43,7 @@ void TNMHTTP::Get(const std::string& url) {
     Get(url, HttpDeadline(TimeOut));
 }
 
-void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline) {
+void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline, NetworkReach reach) {
     if (Running)
         throw ESockError("Already connected");
     const RunningFlag running(Running);
@@ -47,8 +53,11 @@ void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline) {
     if (first.Url.empty())
         throw ESockError(first.Error);
     std::string target = std::move(first.Url);
+    PublicStart = reach == NetworkReach::PublicOnly;
     for (int redirects = 0;; ++redirects) {
-        Exchange(target, deadline);
+        Exchange(target, deadline, PublicStart);
+        if (redirects == 0)
+            PublicStart = PublicStart || !IsPrivateNetworkAddress(ConnectedAddress);
         NextStep next = DecideAfterAnswer(StatusCode, Location, target, redirects, MaxRedirects);
         if (next.What == NextStep::Kind::Done)
             return Conclude();
@@ -58,22 +67,25 @@ void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline) {
     }
 }
 
-void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline) {
+void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline, bool publicOnly) {
     Body.clear(); // a Get that raises leaves nothing of an earlier answer behind
     Header.clear();
     StatusCode = 0;
     AnswerCollector answer(MaxBodyBytes);
     TransferResult result;
     {
-        CurlTransfer transfer(url, answer);
+        CurlTransfer transfer(url, answer, publicOnly);
         result = transfer.Run(deadline);
     } // the connection is closed here, before anything is reported
     if (result.Code == CURLE_COULDNT_RESOLVE_HOST)
         InvalidHost();
     if (answer.Fault() != AnswerFault::None)
         throw ESockError(FaultMessage(answer.Fault(), MaxBodyBytes));
+    if (result.Code != CURLE_OK && !result.RefusedAddress.empty())
+        throw ESockError(PrivateNetworkMessage(result.RefusedAddress));
     if (result.Code != CURLE_OK)
         throw ESockError(TransferFailureMessage(result.Code, result.OsErrno, result.Detail));
+    ConnectedAddress = result.ConnectedAddress;
     Keep(answer);
 }
 

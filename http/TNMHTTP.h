@@ -14,6 +14,13 @@ class HttpDeadline;
 
 enum class CmdType { CmdGET };
 
+// Which addresses a Get may connect to. A source on a public host may not lead the program to
+// this machine or a private network, where services trust their neighbours.
+enum class NetworkReach {
+    FromStart,  // the first connection decides: after a public address, public addresses only
+    PublicOnly, // public addresses only, from the first connection on
+};
+
 class TNMHTTP : public QObject {
 public:
     explicit TNMHTTP(QObject* owner = nullptr);
@@ -45,17 +52,23 @@ public:
     // closed before Get returns or raises.
     void Get(const std::string& url);
     // The same under a deadline that the caller shares between the Gets of one task (a page and
-    // the feed it names), in place of a TimeOut of its own.
-    void Get(const std::string& url, const HttpDeadline& deadline);
+    // the feed it names), in place of a TimeOut of its own. A connection that the reach forbids
+    // is never opened, and Get raises ESockError naming the address.
+    void Get(const std::string& url, const HttpDeadline& deadline,
+             NetworkReach reach = NetworkReach::FromStart);
+    // True when the last Get's first connection went to a public address (or had to).
+    bool StartedOnPublicHost() const { return PublicStart; }
     // True while a Get waits for the network.
     bool Busy() const { return Running; }
 
 private:
-    void Exchange(const std::string& url, const HttpDeadline& deadline);
+    void Exchange(const std::string& url, const HttpDeadline& deadline, bool publicOnly);
     void Keep(AnswerCollector& answer);
     void Conclude();
     [[noreturn]] void InvalidHost();
 
     bool Running = false;
+    bool PublicStart = false;
     std::string Location;
+    std::string ConnectedAddress;
 };

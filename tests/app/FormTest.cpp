@@ -127,7 +127,7 @@ protected:
     }
 
     void StartServer(Script script) { server.emplace(std::move(script), 80); }
-    void CreateForm() { TApplication::Instance().CreateForm(Form1); }
+    void CreateForm() { TApplication::Instance().CreateForm(Form1, sources); }
     // The message of the exception of type Error that the start must raise.
     template <class Error> std::string FailedStartMessage() {
         try {
@@ -148,6 +148,7 @@ protected:
     }
 
     std::optional<LoopbackServer> server;
+    std::vector<std::string> sources; // none: the compiled-in page
     ErrorBoxWatcher boxes;
 };
 
@@ -457,11 +458,7 @@ class SourceFormTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        HeadlineSource = SourceUrl("/news");
-    }
-    void TearDown() override {
-        FormTest::TearDown();
-        HeadlineSource.clear();
+        sources = {SourceUrl("/news")};
     }
     static std::string SourceUrl(const std::string& path) { return "http://" + PageHost() + path; }
     static Script ByPath(std::map<std::string, Script> answers) {
@@ -605,6 +602,25 @@ TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
     EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Timed out after 1 s."));
     EXPECT_EQ(Form1->NMHTTP1->TimeOut, std::chrono::milliseconds(1000));
     EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+}
+
+TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
+    StartServer(Page(200, Feed));
+    // netns-run puts this documentation address, standing for a public host, on loopback.
+    LoopbackServer publicSource(Page(200, Feed), 0, "203.0.113.10");
+    sources = {publicSource.Url("/news")};
+    CreateForm();
+    const Captions before = CurrentCaptions();
+    publicSource.SetScript(
+        Page(200, "<link rel=alternate type=application/rss+xml href=http://127.0.0.1/feed.xml>"));
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
+              "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
+              "machine or a private network.");
+    EXPECT_EQ(publicSource.Requests().size(), 2u);
+    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_EQ(CurrentCaptions(), before);
 }
 
 // Run in a session without a tray host.

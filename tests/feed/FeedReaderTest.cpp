@@ -3,6 +3,7 @@
 #include "FeedTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,11 @@ std::string Item(const std::string& title, const std::string& link) {
 std::string Atom(const std::string& entries, const std::string& feedAttributes = "") {
     return "<?xml version=\"1.0\"?><feed xmlns=\"http://www.w3.org/2005/Atom\"" + feedAttributes +
            "><title>Feed</title>" + entries + "</feed>";
+}
+
+// The answer with its one "@" replaced by bytes that the answer's encoding may not hold.
+std::string WithBytes(std::string answer, const std::string& bytes) {
+    return answer.replace(answer.find('@'), 1, bytes);
 }
 
 std::string Sjis(const char* utf8) {
@@ -155,6 +161,19 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
          {{"A\x81\xAC"
            "B",
            "http://a.jp/"}}},
+        {"Shift_JIS: a byte that begins no character and a pair that forms none",
+         WithBytes(In("CP932", Rss2(Item("速報@です", "http://a.jp/"), "Shift_JIS")),
+                   "\xFF\x85\x40"),
+         {{Sjis("速報") + "\x81\xAC\x81\xAC" + Sjis("です"), "http://a.jp/"}}},
+        {"EUC-JP: a byte that begins no character",
+         WithBytes(In("EUC-JP", Rss2(Item("速報@です", "http://a.jp/"), "EUC-JP")), "\xFF"),
+         {{Sjis("速報") + "\x81\xAC" + Sjis("です"), "http://a.jp/"}}},
+        {"ISO-2022-JP: a pair that forms no character in a JIS X 0208 run",
+         WithBytes(In("ISO-2022-JP", Rss2(Item("A@B", "http://a.jp/"), "ISO-2022-JP")),
+                   "\x1B$B\x7F\x7F\x1B(B"),
+         {{"A\x81\xAC"
+           "B",
+           "http://a.jp/"}}},
         {"no items", Rss2(""), {}},
     };
     for (const FeedCase& c : cases) {
@@ -170,11 +189,109 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
     }
 }
 
+struct DatesCase {
+    const char* name;
+    std::string answer;
+    std::vector<ItemTime> dates;
+};
+
+TEST(ReadSource, ItemsCarryTheirDates) {
+    using namespace std::chrono;
+    const sys_seconds noon = sys_days{2026y / 12 / 12} + 12h;
+    const sys_seconds later = noon + 1h;
+    const std::string dc = " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
+    const DatesCase cases[] = {
+        {"RSS pubDate, dc:date when it has none, then an undated item",
+         "<rss version=\"2.0\"" + dc +
+             "><channel>"
+             "<item><title>A</title><pubDate>Sat, 12 Dec 2026 21:00:00 +0900</pubDate>"
+             "<dc:date>2026-12-12T13:00:00Z</dc:date></item>"
+             "<item><title>B</title><dc:date>2026-12-12T13:00:00Z</dc:date></item>"
+             "<item><title>C</title></item></channel></rss>",
+         {noon, later, std::nullopt}},
+        {"an unreadable pubDate gives way to dc:date",
+         "<rss" + dc +
+             "><channel><item><pubDate>soon</pubDate><dc:date>2026-12-12T12:00:00Z</dc:date>"
+             "</item></channel></rss>",
+         {noon}},
+        {"RSS 1.0 dc:date",
+         "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+         "xmlns=\"http://purl.org/rss/1.0/\"" +
+             dc +
+             "><item><title>A</title><dc:date>2026-12-12T21:00:00+09:00</dc:date></item>"
+             "</rdf:RDF>",
+         {noon}},
+        {"Atom published over updated, updated alone, a date outside the entry",
+         Atom("<updated>2020-01-01T00:00:00Z</updated>"
+              "<entry><updated>2026-12-12T13:00:00Z</updated>"
+              "<published>2026-12-12T12:00:00Z</published></entry>"
+              "<entry><updated>2026-12-12T13:00:00Z</updated></entry>"
+              "<entry><title>no date</title><source><updated>2026-12-12T12:00:00Z</updated>"
+              "</source></entry>"),
+         {noon, later, std::nullopt}},
+        {"a date on the eighth item is not kept", Rss2(ManyItems(8)),
+         std::vector<ItemTime>(HeadlineRowCount)},
+    };
+    for (const DatesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+        EXPECT_EQ(reading.Dates, c.dates);
+    }
+}
+
+// The three formats, each in its own zone, merged: the rows go by the moment, not by the clock.
+TEST(ReadSource, FeedsOfEachFormatMergeByTheirDates) {
+    const std::string tokyo = Rss2("<item><title>T1</title><link>http://t.jp/1</link>"
+                                   "<pubDate>Sat, 12 Dec 2026 21:30:00 +0900</pubDate></item>"
+                                   "<item><title>T2</title><link>http://t.jp/2</link>"
+                                   "<pubDate>Sat, 12 Dec 2026 20:00:00 JST</pubDate></item>");
+    const std::string newYork = Atom("<entry><title>N1</title><link href=\"http://n.us/1\"/>"
+                                     "<published>2026-12-12T07:15:00-05:00</published></entry>"
+                                     "<entry><title>N2</title><link href=\"http://t.jp/2\"/>"
+                                     "<updated>2026-12-12T11:45:00Z</updated></entry>");
+    const std::string london =
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+        "<item><title>L1</title><link>http://l.uk/1</link>"
+        "<dc:date>2026-12-12T12:20:00Z</dc:date></item>"
+        "<item><title>L2</title><link>http://l.uk/2</link></item></rdf:RDF>";
+    std::vector<SourceReading> readings;
+    std::vector<std::vector<MergeItem>> sources;
+    for (const std::string& feed : {tokyo, newYork, london}) {
+        readings.push_back(ReadSource(feed, Address));
+        ASSERT_EQ(readings.back().What, Kind::Feed) << readings.back().Message;
+        std::vector<MergeItem>& items = sources.emplace_back();
+        for (std::size_t item = 0; item < readings.back().Dates.size(); ++item)
+            items.push_back({readings.back().Rows[item].Link, readings.back().Dates[item]});
+    }
+    std::string titles;
+    for (const RowOrigin& row : MergeSources(sources))
+        titles += readings[row.Source].Rows[row.Item].Title + " ";
+    EXPECT_EQ(titles, "T1 L1 N1 N2 L2 ");
+}
+
 struct FailureCase {
     const char* name;
     std::string answer;
     std::string message; // the message begins with this
 };
+
+void ExpectEachToFail(std::span<const FailureCase> cases) {
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        EXPECT_EQ(reading.What, Kind::Failure);
+        EXPECT_EQ(reading.Message.rfind(c.message, 0), 0u) << reading.Message;
+    }
+}
+
+std::string Repeated(const std::string& text, int count) {
+    std::string repeated;
+    for (int n = 0; n < count; ++n)
+        repeated += text;
+    return repeated;
+}
 
 std::string Nested(int depth) {
     std::string open, close;
@@ -212,15 +329,107 @@ TEST(ReadSource, FailuresSayWhatWasWrong) {
          "The answer is XML of another kind (root element <feed>)"},
         {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><rss/>",
          "The feed's encoding \"x-unheard-of\" is not supported"},
-        {"huge entities", BillionLaughs(), "The feed is not well-formed XML"},
+        {"huge entities", BillionLaughs(), "The feed expands to more than 8 MiB of text"},
         {"nesting a million deep", Rss2("<item>" + Nested(1000000) + "</item>"),
          "The feed cannot be read (line 2, column "},
     };
-    for (const FailureCase& c : cases) {
+    ExpectEachToFail(cases);
+}
+
+// " a1='' a2='' ..." with count attributes, the values quoted with quote.
+std::string Attributes(int count, char quote = '\'', const std::string& prefix = "a") {
+    std::string attributes;
+    for (int n = 1; n <= count; ++n)
+        attributes += " " + prefix + std::to_string(n) + "=" + quote + quote;
+    return attributes;
+}
+
+std::string ValuelessAttributes(int count) {
+    std::string names;
+    for (int n = 1; n <= count; ++n)
+        names += " b" + std::to_string(n);
+    return names;
+}
+
+std::string Namespaces(int count, int first = 1) {
+    std::string declarations;
+    for (int n = first; n < first + count; ++n)
+        declarations += " xmlns:p" + std::to_string(n) + "=\"urn:" + std::to_string(n) + "\"";
+    return declarations;
+}
+
+// Both parsers compare each attribute of a tag with every one before it: tags with thousands of
+// attributes, and what would make the reader do the like, are refused before parsing.
+TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
+    const std::string crowded = "The answer holds a tag with more than 64 attributes";
+    const std::string feedLink = "<link rel=alternate type=application/rss+xml href=/f.xml";
+    const FailureCase cases[] = {
+        {"65 attributes on a title", Rss2(Item("<t" + Attributes(65) + ">T</t>", "http://a.jp/")),
+         crowded},
+        {"80,000 attributes", Rss2("<item><title" + Attributes(80000) + ">T</title></item>"),
+         crowded},
+        {"non-ASCII attribute names", Rss2("<item" + Attributes(65, '"', "名") + "/>"), crowded},
+        {"an HTML tag with attributes without values",
+         "<html><head>" + feedLink + ValuelessAttributes(65) + "></head></html>", crowded},
+        {"an HTML tag split by a \"<\" in a quoted value",
+         "<html><head>" + feedLink + Attributes(40) + " t=\"<\"" + Attributes(40, '\'', "c") +
+             "></head></html>",
+         crowded},
+        {"an HTML tag whose quote follows no name, which the parser skips to the next blank",
+         "<html><head>" + feedLink + " -=\"" + ValuelessAttributes(65) + "\"></head></html>",
+         crowded},
+        {"an HTML tag after a quote opened in a comment",
+         "<html><!-- <a x='y --><head>" + feedLink + Attributes(65, '"') + "></head>'</html>",
+         crowded},
+        {"an escaped tag in an Atom HTML title",
+         Atom("<entry><title type=\"html\">&lt;b" + Attributes(65, '"') + "&gt;T</title></entry>"),
+         crowded},
+        {"more than 64 namespaces in scope",
+         "<rss" + Namespaces(40) + "><channel" + Namespaces(25, 41) + "/></rss>",
+         "The feed cannot be read (line 1, column "},
+        {"attribute-list declarations",
+         "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ATTLIST item a CDATA 'x'>]><rss/>",
+         "The feed cannot be read (line 1, column "},
+        {"an entity that holds markup",
+         "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY e \"&#60;t" + Attributes(9) +
+             "/>\">]><rss><channel><item><title>&e;</title></item></channel></rss>",
+         "The feed cannot be read (line 1, column "},
+    };
+    ExpectEachToFail(cases);
+}
+
+TEST(ReadSource, TagsWithinTheBoundsAreRead) {
+    const std::string longValue(1 << 20, 'v');
+    const struct {
+        const char* name;
+        std::string answer;
+        Kind kind;
+    } cases[] = {
+        {"64 attributes", Rss2(Item("<t" + Attributes(64) + ">T</t>", "http://a.jp/")), Kind::Feed},
+        {"a megabyte in one value", Rss2("<item><title a=\"" + longValue + "\">T</title></item>"),
+         Kind::Feed},
+        {"64 namespaces in scope",
+         "<rss" + Namespaces(40) + "><channel" + Namespaces(24, 41) + "/></rss>", Kind::Feed},
+        {"escaped markup with many attributes in a description",
+         Rss2("<item><description>" + std::string(200, ' ') +
+              [] {
+                  std::string html;
+                  for (int n = 0; n < 100; ++n)
+                      html += "&lt;a href=\"/" + std::to_string(n) + "\" class=x&gt;x&lt;/a&gt; ";
+                  return html;
+              }() +
+              "</description></item>"),
+         Kind::Feed},
+        {"an HTML page with a long data address and a script",
+         "<html><head><link rel=icon href=\"data:image/png;base64," + longValue +
+             "\"><script>if (a < b && c) { x = 1; }</script>"
+             "<link rel=alternate type=application/atom+xml href=/a.xml></head></html>",
+         Kind::PageNamingFeed},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SourceReading reading = ReadSource(c.answer, Address);
-        ASSERT_EQ(reading.What, Kind::Failure);
-        EXPECT_EQ(reading.Message.rfind(c.message, 0), 0u) << reading.Message;
+        EXPECT_EQ(ReadSource(c.answer, Address).What, c.kind)
+            << ReadSource(c.answer, Address).Message;
     }
 }
 
@@ -239,6 +448,72 @@ TEST(ReadSource, NestingAsDeepAsAllowedAndAFeedAtTheSizeCapAreRead) {
     ASSERT_EQ(capped.What, Kind::Feed) << capped.Message;
     EXPECT_EQ(capped.Rows[0].Title, "T1");
     EXPECT_EQ(capped.Rows[6].Title, std::string(1000, 'x'));
+}
+
+TEST(ReadSource, GiantTitlesAreCutAndGiantLinksDropped) {
+    const std::string longPath = "http://x.jp/" + std::string(70000, 'p');
+    const SourceReading reading =
+        ReadSource(Rss2(Item(std::string(100000, 't'), longPath) + "<item><title>T</title><link>" +
+                        longPath + "</link><guid>http://x.jp/g</guid></item>" +
+                        "<item><title>T</title><link>http://x.jp/" + std::string(65000, 'p') +
+                        "</link></item>"),
+                   Address);
+    ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+    EXPECT_EQ(reading.Rows[0].Title, std::string(65536, 't'));
+    EXPECT_EQ(reading.Rows[0].Link, "");
+    EXPECT_EQ(reading.Rows[1].Link, "http://x.jp/g");
+    EXPECT_EQ(reading.Rows[2].Link, "http://x.jp/" + std::string(65000, 'p'));
+}
+
+// A feed whose one title references entity a `references` times; a stands for `size` characters,
+// written out or, nested, as ten references to an entity of a tenth of that.
+std::string Expanding(std::size_t size, std::size_t references, bool nested = false,
+                      bool inAttribute = false) {
+    const std::string value = nested ? std::string(size / 10, 'x') : std::string(size, 'x');
+    const std::string declarations =
+        nested ? "<!ENTITY b \"" + value + "\"><!ENTITY a \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+               : "<!ENTITY a \"" + value + "\">";
+    std::string text;
+    for (std::size_t n = 0; n < references; ++n)
+        text += "&a;";
+    const std::string item = inAttribute ? "<item><title a=\"" + text + "\">T</title></item>"
+                                         : "<item><title>" + text + "</title></item>";
+    return "<?xml version=\"1.0\"?><!DOCTYPE rss [" + declarations + "]><rss><channel>" + item +
+           "</channel></rss>";
+}
+
+// 8 MiB of text in all: the document's own characters with every reference expanded.
+TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
+    const std::size_t cap = 8u << 20;
+    const struct {
+        const char* name;
+        std::string answer;
+        bool read;
+    } cases[] = {
+        {"just under", Expanding(4000, cap / 4000 - 1), true},
+        {"just over", Expanding(4000, cap / 4000 + 1), false},
+        {"quadratic, 30,000 references in 120 KB", Expanding(4000, 30000), false},
+        {"nested", Expanding(4000, 30000, true), false},
+        {"nested, just under", Expanding(4000, cap / 4000 - 1, true), true},
+        {"references in an attribute", Expanding(4000, 30000, false, true), false},
+        {"an entity that names itself",
+         "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"x&a;\">]><rss><channel><item>"
+         "<title>&a;</title></item></channel></rss>",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        if (c.read) {
+            ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+            EXPECT_EQ(reading.Rows[0].Title.size(), 65536u); // a title keeps its first 64 Ki
+        } else {
+            ASSERT_EQ(reading.What, Kind::Failure);
+            EXPECT_EQ(reading.Message.rfind("The feed ", 0), 0u) << reading.Message;
+        }
+    }
+    EXPECT_EQ(ReadSource(Expanding(4000, 30000), Address).Message,
+              "The feed expands to more than 8 MiB of text");
 }
 
 struct PageCase {
@@ -276,6 +551,14 @@ TEST(ReadSource, PagesNameTheirFeedOrAreCutByMarkers) {
         {"an alternate that is no feed",
          head + "<link rel=alternate type=text/html hreflang=en href=/en/>", Kind::PlainPage, ""},
         {"the marked-up portal page", ReadSamplePage(), Kind::PlainPage, ""},
+        {"a feed link before thousands of unclosed tags and stray end tags",
+         head + "<link rel=alternate type=application/rss+xml href=/f.xml><body>" +
+             Repeated("<b>", 2000) + Repeated("</i>", 200000),
+         Kind::PageNamingFeed, "http://news.example.jp/f.xml"},
+        {"a feed link inside elements nested deeper than the scan reads",
+         "<html><body>" + Repeated("<b>", 300) +
+             "<link rel=alternate type=application/rss+xml href=/f.xml>",
+         Kind::PlainPage, ""},
         {"an empty answer", "", Kind::PlainPage, ""},
     };
     for (const PageCase& c : cases) {

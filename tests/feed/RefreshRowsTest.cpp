@@ -96,17 +96,27 @@ std::string RaisedMessage(const std::function<void()>& call) {
     return "(nothing raised)";
 }
 
-TEST(SourceRowsToPublish, AnswerThatCannotBeReadRaisesTheReadersMessage) {
+TEST(SourceRowsToPublish, AnswerThatCannotBeReadOrGivesNoRowsRaisesWhatItIs) {
     const struct {
-        const char* body;
+        std::string body;
         const char* messageStart;
     } cases[] = {
         {"<?xml version=\"1.0\"?>\n<rss>\n<channel></item>",
          "The feed is not well-formed XML (line 3, "},
         {"<?xml version=\"1.0\"?><svg/>", "The answer is XML of another kind"},
+        {"", "The answer is empty"},
+        {std::string("\x1F\x8B\x08\x00\xFF\x00", 6), "The answer is gzip-compressed data"},
+        {"<html><link rel=alternate type=application/rss+xml href='file:///etc/passwd'></html>",
+         "The page names its feed as \"file:///etc/passwd\", which is no http or https address"},
+        {"<link rel=alternate type=application/atom+xml href='javascript:a\nb'>",
+         "The page names its feed as \"javascript:a\\nb\", which is no http"},
+        {"<html><body>Just a page</body></html>",
+         "The answer is neither an RSS or Atom feed nor a page that names one or holds the "
+         "headline block"},
+        {"<!---midashi--><!---/midashi-->", "The answer is neither"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.messageStart);
         const std::string message =
             RaisedMessage([&] { SourceRowsToPublish(200, c.body, Source); });
         EXPECT_EQ(message.rfind(c.messageStart, 0), 0u) << message;

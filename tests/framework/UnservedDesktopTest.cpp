@@ -5,9 +5,9 @@
 // MARQUEL_TEST_HANDLER_OPTION the argument that the line puts before the link, empty for none.
 
 #include "BrowserCommand.h"
-#include "DesktopHttpHandler.h"
 #include "FakeBrowserEnvironment.h"
 #include "TRegistry.h"
+#include "XdgHttpHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -36,6 +36,20 @@ test_crashed_run_does_not_block_a_start() {
     start_marquel_with_icon
 }
 
+# A run that crashed between creating its lock and writing it leaves an empty one; garbage in the
+# lock is read the same way. The next start takes it over, so a second start still comes to it.
+test_unreadable_lock_is_taken_over() {
+    local content
+    for content in "" "garbage"; do
+        kill -KILL "$APP"
+        wait "$APP" 2>/dev/null || true
+        printf '%s' "$content" >"$XDG_RUNTIME_DIR/marquel.lock"
+        wait_for 5 has_no_main_window || fail "crashed window still there"
+        start_marquel_with_icon
+        grep -q "^$APP\$" "$XDG_RUNTIME_DIR/marquel.lock" || fail "lock '$content' not taken over"
+    done
+}
+
 test_second_start_brings_the_window_back() {
     second_start "shown"
     minimise
@@ -45,6 +59,7 @@ test_second_start_brings_the_window_back() {
 start_x yes
 serve_page "$PAGE"
 test_crashed_run_does_not_block_a_start
+test_unreadable_lock_is_taken_over
 test_second_start_brings_the_window_back
 wmctrl -i -c "$WINDOW"
 expect_exit_zero "$APP" "after close"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped binary's start with a source: --help, --version and bad command lines answer in the
 # terminal without a display; an invalid Source in the settings file is a failed start with one
-# box; a --source feed fills the window, winning over that file.
+# box, and so is a settings file that is a FIFO; a --source feed fills the window, winning over
+# that file.
 # Usage (inside netns-run): start_test.sh MARQUEL FEED_FILE
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -43,6 +44,17 @@ test_invalid_settings_file_is_a_failed_start() {
     [ ! -s "$WORK/requests.log" ] || fail "fetched although the start failed"
 }
 
+# Opening a FIFO would wait for a writer forever: the start fails with its box instead.
+test_settings_fifo_is_a_failed_start() {
+    mkdir -p "$WORK/fifo-config/marquel"
+    mkfifo "$WORK/fifo-config/marquel/marquel.conf"
+    XDG_CONFIG_HOME=$WORK/fifo-config timeout 30 "$MARQUEL" >"$WORK/app-fifo.log" 2>&1 &
+    local app=$!
+    expect_failed_start_box
+    answer_error_box
+    expect_exit_zero "$app" "after a failed start with a FIFO"
+}
+
 test_command_line_source_wins() {
     XDG_CONFIG_HOME=$WORK/config "$MARQUEL" --source "http://$MARQUEL_PAGE_HOST/feeds/top.xml" \
         >"$WORK/app2.log" 2>&1 &
@@ -58,5 +70,6 @@ test_command_line_answers_in_the_terminal
 start_x yes
 serve_page "$FEED"
 test_invalid_settings_file_is_a_failed_start
+test_settings_fifo_is_a_failed_start
 test_command_line_source_wins
 echo "start test passed"

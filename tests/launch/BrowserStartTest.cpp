@@ -1,11 +1,11 @@
 // The desktop's http handler read through TRegistry, and the fake browser started on hostile links
 // by the click's own OpenLink.
 
-#include "DesktopHttpHandler.h"
 #include "FakeBrowserEnvironment.h"
 #include "OpenLink.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
+#include "XdgHttpHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "LoopbackServer.h"
 
+#include <arpa/inet.h>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -14,26 +15,27 @@ namespace {
 constexpr int ClientCloseWaitMs = 5000;
 constexpr std::size_t MaxRequestHeadBytes = 64 * 1024;
 
-sockaddr_in LoopbackAddress(int port) {
+sockaddr_in LoopbackAddress(const std::string& ip, int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::inet_pton(AF_INET, ip.c_str(), &address.sin_addr) != 1)
+        throw std::runtime_error("not an IPv4 address: " + ip);
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     return address;
 }
 
-// Binds a listening socket to 127.0.0.1 on the port (0: a free one); returns the descriptor and
-// the port.
-std::pair<int, int> ListenOnLoopback(int port) {
+// Binds a listening socket to the address on the port (0: a free one); returns the descriptor
+// and the port.
+std::pair<int, int> ListenOnLoopback(const std::string& ip, int port) {
     const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int reuse = 1;
     ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    sockaddr_in address = LoopbackAddress(port);
+    sockaddr_in address = LoopbackAddress(ip, port);
     socklen_t length = sizeof address;
     if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         ::listen(descriptor, 16) != 0 ||
         ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1");
+        throw std::runtime_error("cannot listen on " + ip);
     return {descriptor, ntohs(address.sin_port)};
 }
 
@@ -96,8 +98,9 @@ bool LoopbackServer::Connection::Idle(std::chrono::milliseconds span) {
     return false;
 }
 
-LoopbackServer::LoopbackServer(Script script, int port) : ConnectionScript(std::move(script)) {
-    std::tie(ListenDescriptor, ListenPort) = ListenOnLoopback(port);
+LoopbackServer::LoopbackServer(Script script, int port, std::string address)
+    : ConnectionScript(std::move(script)), Address(std::move(address)) {
+    std::tie(ListenDescriptor, ListenPort) = ListenOnLoopback(Address, port);
     if (::pipe2(StopPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("cannot make the stop pipe");
     Thread = std::thread([this] { Run(); });
@@ -111,7 +114,7 @@ LoopbackServer::~LoopbackServer() {
 }
 
 std::string LoopbackServer::Url(std::string_view target) const {
-    return "http://127.0.0.1:" + std::to_string(ListenPort) + std::string(target);
+    return "http://" + Address + ":" + std::to_string(ListenPort) + std::string(target);
 }
 
 void LoopbackServer::SetScript(Script script) {
@@ -174,7 +177,7 @@ std::string LoopbackServer::ReadRequestHead(int descriptor) const {
 }
 
 int UnusedLoopbackPort() {
-    const auto [descriptor, port] = ListenOnLoopback(0);
+    const auto [descriptor, port] = ListenOnLoopback("127.0.0.1", 0);
     ::close(descriptor);
     return port;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// A scripted HTTP server on 127.0.0.1 for tests and benchmarks. It runs on its own thread with
+// A scripted HTTP server on 127.0.0.1 (or another address of the loopback device inside a
+// private network namespace) for tests and benchmarks. It runs on its own thread with
 // plain POSIX sockets, takes connections one at a time, reads each request head and hands the
 // connection to the script. It stops by itself when destroyed: every wait in it also watches a stop
 // pipe.
@@ -38,7 +39,7 @@ public:
     using Script = std::function<void(Connection&)>;
 
     // Port 0 takes any free port.
-    explicit LoopbackServer(Script script, int port = 0);
+    explicit LoopbackServer(Script script, int port = 0, std::string address = "127.0.0.1");
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -60,6 +61,7 @@ private:
     int ListenDescriptor = -1;
     int StopPipe[2] = {-1, -1};
     int ListenPort = 0;
+    std::string Address;
     mutable std::mutex Mutex;
     mutable std::condition_variable Changed;
     std::vector<std::string> ReceivedRequests;

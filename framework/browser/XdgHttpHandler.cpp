@@ -4,7 +4,6 @@
 
 #include "CommandLine.h"
 #include "Cp932.h"
-#include "DesktopHttpHandler.h"
 #include "XdgRegistryStore.h"
 
 #include <gio/gio.h>

@@ -21,7 +21,7 @@ public:
     bool IsFirst() const { return first_; }
 
 private:
-    bool Listen(const QString& path); // false when the socket cannot be made
+    void Listen(const QString& path); // lets go of the lock when the socket cannot be made
 
     std::function<void()> comeForward_;
     std::unique_ptr<QLockFile> lock_;

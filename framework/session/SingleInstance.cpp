@@ -10,6 +10,9 @@ namespace {
 
 // The running program takes the lock a moment before it listens.
 constexpr int ReachMilliseconds = 2000;
+// A lock that names no process was left by a run that crashed between creating and writing it,
+// or spoilt by someone else; a program that holds it yet answers at once.
+constexpr int UnreadableLockReachMilliseconds = 250;
 constexpr int RetryMilliseconds = 50;
 
 QString RuntimePath(const QString& name) {
@@ -17,8 +20,8 @@ QString RuntimePath(const QString& name) {
     return directory.isEmpty() ? QString() : directory + QLatin1Char('/') + name;
 }
 
-bool AskToComeForward(const QString& path) {
-    const QDeadlineTimer deadline(ReachMilliseconds);
+bool AskToComeForward(const QString& path, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
         socket.connectToServer(path);
@@ -41,17 +44,23 @@ SingleInstance::SingleInstance(std::function<void()> comeForward)
     // A running program holds its lock for as long as it runs: only a lock whose process is gone
     // is stale, however old it is.
     lock_->setStaleLockTime(0);
+    const QString socket = base + QStringLiteral(".socket");
     if (lock_->tryLock(0)) {
-        // A program that no later start can reach must not keep them waiting for it: it lets go
-        // of the lock, and each later start runs on its own.
-        if (!Listen(base + QStringLiteral(".socket")))
-            lock_->unlock();
-    } else if (lock_->error() == QLockFile::LockFailedError)
+        Listen(socket);
+    } else if (lock_->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, application;
+        const bool readable = lock_->getLockInfo(&pid, &host, &application);
         // A running program that cannot be reached must not keep this one from starting.
-        first_ = !AskToComeForward(base + QStringLiteral(".socket"));
+        first_ = !AskToComeForward(socket,
+                                   readable ? ReachMilliseconds : UnreadableLockReachMilliseconds);
+        // Removal fails while a live process still holds the file's own lock.
+        if (first_ && !readable && lock_->removeStaleLockFile() && lock_->tryLock(0))
+            Listen(socket);
+    }
 }
 
-bool SingleInstance::Listen(const QString& path) {
+void SingleInstance::Listen(const QString& path) {
     // Whatever socket is there was left by a program that no longer holds the lock.
     QLocalServer::removeServer(path);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
@@ -61,8 +70,10 @@ bool SingleInstance::Listen(const QString& path) {
         comeForward_();
     });
     if (server_.listen(path))
-        return true;
+        return;
+    // A program that no later start can reach must not keep them waiting for it: it lets go of
+    // the lock, and each later start runs on its own.
     qWarning().noquote() << "Not listening on" << path << "(" + server_.errorString() + "):"
                          << "a later start will not bring this window forward";
-    return false;
+    lock_->unlock();
 }

@@ -1,10 +1,15 @@
 #pragma once
 
-// Opening a link in the desktop's http handler where the registry cannot name it: a handler whose
-// command is more than a program and the link (for example "env X=1 browser %u", "flatpak run ...
-// %u" or "browser --flag %u") has no registered command, so the desktop starts it its own way.
+// The desktop's default handler for http links, as GIO finds it: XDG mimeapps.list and desktop
+// entries. A handler whose command is more than a program and the link (for example "env X=1
+// browser %u", "flatpak run ... %u" or "browser --flag %u") has no registered command, so the
+// desktop starts it its own way.
 
+#include <optional>
 #include <string>
+
+// The Exec line of the handler's desktop entry; nullopt when the desktop names no handler.
+std::optional<std::string> DefaultHttpHandlerExec();
 
 // Starts the desktop's default http handler on the link through the desktop's own launch, when the
 // handler is one that the registry does not show; the link (Shift_JIS bytes, passed on as text) is

@@ -33,8 +33,10 @@ public:
     QWidget* MainForm() const;
 
     // Creates a form the way the program's unit expects: the reference already points at the new
-    // form while its constructor runs, and is emptied again if the constructor raises.
-    template <class Form> void CreateForm(Form*& reference);
+    // form while its constructor runs, and is emptied again if the constructor raises. The form's
+    // constructor takes this application and then arguments.
+    template <class Form, class... Arguments>
+    void CreateForm(Form*& reference, Arguments&&... arguments);
 
     // One instance per user session: true when another instance of the program runs, which has
     // been asked to bring its window back; this one then ends without a window of its own.
@@ -72,11 +74,12 @@ private:
     bool exceptionBoxOpen_ = false;
 };
 
-template <class Form> void TApplication::CreateForm(Form*& reference) {
+template <class Form, class... Arguments>
+void TApplication::CreateForm(Form*& reference, Arguments&&... arguments) {
     void* storage = ::operator new(sizeof(Form));
     reference = static_cast<Form*>(storage);
     try {
-        new (storage) Form(this);
+        new (storage) Form(this, std::forward<Arguments>(arguments)...);
     } catch (...) {
         reference = nullptr;
         ::operator delete(storage);

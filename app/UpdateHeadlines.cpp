@@ -6,8 +6,6 @@
 #include "RefreshRows.h"
 #include "Unit1.h"
 
-std::string HeadlineSource;
-
 namespace {
 
 // "インターネットに接続できません" in code page 932.
@@ -32,7 +30,9 @@ std::optional<HeadlineRows> SourceRows(TNMHTTP& http, const std::string& source)
     SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), source);
     if (answer.FeedUrl.empty())
         return std::move(answer.Rows);
-    http.Get(answer.FeedUrl, deadline);
+    // A page on a public host may not name a feed on this machine or a private network.
+    http.Get(answer.FeedUrl, deadline,
+             http.StartedOnPublicHost() ? NetworkReach::PublicOnly : NetworkReach::FromStart);
     return NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), answer.FeedUrl, source);
 }
 
@@ -51,8 +51,9 @@ void UpdateHeadlines() {
     if (http.Busy())
         return;
     http.InputFileMode = false;
+    const std::vector<std::string>& sources = Form1->HeadlineSources;
     std::optional<HeadlineRows> rows =
-        HeadlineSource.empty() ? PageRows(http) : SourceRows(http, HeadlineSource);
+        sources.empty() ? PageRows(http) : SourceRows(http, sources.front());
     if (rows)
         Publish(std::move(*rows));
 }

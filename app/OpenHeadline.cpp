@@ -1,0 +1,25 @@
+// Opening a headline: a click on a row's bullet starts the browser registered for http on the
+// link that the last refresh published for that row.
+
+#include "OpenLink.h"
+#include "Unit1.h"
+
+namespace {
+
+std::string LinkOfSelectedRow() {
+    const std::int32_t row = Form1->SelectedRow;
+    if (row < 1 || row > HeadlineRowCount)
+        return {};
+    return Form1->LinkLabels()[static_cast<std::size_t>(row - 1)]->Caption();
+}
+
+} // namespace
+
+void OpenHeadline() {
+    OpenLink(LinkOfSelectedRow());
+}
+
+void TForm1::ImageClick(std::int32_t Row) {
+    SelectedRow = Row;
+    OpenHeadline();
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The hostile corpus (hostile_feeds.py: answers under the 8 MiB body cap built to cost memory)
+# against the shipped program: each answer is served on loopback in a private network namespace
+# as the program's --source, in a private X session, and read by its first refresh. Prints per
+# case the program's peak resident memory (VmHWM) once the window or the error box shows, and
+# the memory the reading alone added (build/bench/feed_memory, one process per answer).
+# Usage: bench/hostile_feeds.sh BUILD_DIR
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+source "$root/scripts/lib/build-settings.sh"
+exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
+set -euo pipefail
+source "$0/scripts/lib/session.sh"
+session_start
+build=$1
+start_x yes
+python3 "$0/bench/hostile_feeds.py" "$WORK/corpus"
+touch "$WORK/case"
+serve_page "$WORK/case" --answered "$WORK/answered.log"
+
+shows_a_window() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]; }
+
+printf "%-28s %9s %9s  %s\n" case "peak kB" "read kB" outcome
+for file in "$WORK"/corpus/*; do
+    cp "$file" "$WORK/page.html"
+    : >"$WORK/answered.log"
+    "$build/app/marquel" --source "http://$MARQUEL_PAGE_HOST/" >"$WORK/app.log" 2>&1 &
+    app=$!
+    wait_for 60 test -s "$WORK/answered.log" || fail "no request for $file"
+    wait_for 60 shows_a_window $app || fail "neither window nor box for $file"
+    sleep 1
+    peak=$(awk "/VmHWM/ {print \$2}" /proc/$app/status)
+    kill $app
+    wait $app 2>/dev/null || true
+    read -r before after outcome < <("$build/bench/feed_memory" "$file")
+    printf "%-28s %9d %9d  %s\n" "$(basename "$file")" "$peak" $((after - before)) "$outcome"
+done
+' "$root" "$build"

@@ -1,0 +1,201 @@
+// ReadSource over answers of hostile and ordinary shapes, each near the 8 MiB body cap unless its
+// name gives a count: floods of attributes on one tag (which the readers' parsers take in square
+// time), many tags just within the bound, namespaces, nesting, and plain feeds and pages. Every
+// shape must read, or fail, well within a second.
+
+#include "FeedReader.h"
+
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr std::size_t BodyCap = 8u << 20;
+const std::string Address = "http://news.example.jp/feed.xml";
+
+std::string Repeated(const std::string& head, const std::function<std::string(int)>& piece,
+                     const std::string& tail, std::size_t size = BodyCap) {
+    std::string text = head;
+    for (int n = 0;; ++n) {
+        const std::string next = piece(n);
+        if (text.size() + next.size() + tail.size() > size)
+            break;
+        text += next;
+    }
+    return text + tail;
+}
+
+std::string Attribute(int n) {
+    return " a" + std::to_string(n) + "=''";
+}
+
+std::string Name(int n) {
+    return " b" + std::to_string(n);
+}
+
+std::string Rss(const std::string& items) {
+    return "<?xml version=\"1.0\"?><rss><channel>" + items + "</channel></rss>";
+}
+
+// One feed title with count attributes, or as many as 8 MiB holds.
+std::string TitleFlood(int count) {
+    std::string attributes;
+    for (int n = 0; n < count; ++n)
+        attributes += Attribute(n);
+    return Rss("<item><title" + attributes + ">T</title></item>");
+}
+
+std::string LinkFlood(int count) {
+    std::string names;
+    for (int n = 0; n < count; ++n)
+        names += Name(n);
+    return "<html><head><link rel=alternate type=application/rss+xml href=/f" + names +
+           "></head></html>";
+}
+
+std::string TagsWith(int attributes, const std::string& open, const std::string& close) {
+    std::string tag = open;
+    for (int n = 0; n < attributes; ++n)
+        tag += Attribute(n);
+    tag += close;
+    return tag;
+}
+
+const std::map<std::string, std::function<std::string()>>& Shapes() {
+    static const std::map<std::string, std::function<std::string()>> shapes = {
+        {"feed_title_10k_attributes",
+         [] {
+             return TitleFlood(10000);
+         }},
+        {"feed_title_20k_attributes",
+         [] {
+             return TitleFlood(20000);
+         }},
+        {"feed_title_40k_attributes",
+         [] {
+             return TitleFlood(40000);
+         }},
+        {"feed_title_80k_attributes",
+         [] {
+             return TitleFlood(80000);
+         }},
+        {"feed_title_attributes_to_8MiB",
+         [] {
+             return Repeated("<?xml version=\"1.0\"?><rss><channel><item><title", Attribute,
+                             ">T</title></item></channel></rss>");
+         }},
+        {"page_link_80k_attributes",
+         [] {
+             return LinkFlood(80000);
+         }},
+        {"page_link_attributes_to_8MiB",
+         [] {
+             return Repeated("<html><head><link rel=alternate type=application/rss+xml href=/f",
+                             Name, "></head></html>");
+         }},
+        {"feed_items_of_64_attributes_to_8MiB",
+         [] {
+             const std::string item = TagsWith(64, "<item", "><title>T</title></item>");
+             return Repeated(
+                 "<rss><channel>", [&](int) { return item; }, "</channel></rss>");
+         }},
+        {"page_tags_of_64_attributes_to_8MiB",
+         [] {
+             const std::string tag = TagsWith(64, "<p", ">x</p>");
+             return Repeated(
+                 "<html><body>", [&](int) { return tag; }, "</body></html>");
+         }},
+        {"feed_64_namespaces_prefixed_names_to_8MiB",
+         [] {
+             std::string root = "<rss";
+             for (int n = 0; n < 64; ++n)
+                 root += " xmlns:p" + std::to_string(n) + "='urn:" + std::to_string(n) + "'";
+             return Repeated(
+                 root + "><channel>",
+                 [](int) { return std::string("<p0:x p0:a='' p0:b='' p0:c=''/>"); },
+                 "</channel></rss>");
+         }},
+        {"feed_nested_255_deep_to_8MiB",
+         [] {
+             std::string open, close;
+             for (int n = 0; n < 254; ++n) {
+                 open += "<a>";
+                 close += "</a>";
+             }
+             return Repeated(
+                 "<rss><channel>", [&](int) { return open + close; }, "</channel></rss>");
+         }},
+        {"feed_plain_items_to_8MiB",
+         [] {
+             return Rss(Repeated(
+                 "",
+                 [](int n) {
+                     return "<item><title>Headline " + std::to_string(n) +
+                            "</title><link>http://a.jp/" + std::to_string(n) + "</link></item>";
+                 },
+                 "", BodyCap - 64));
+         }},
+        {"feed_xml_base_on_every_item_to_8MiB",
+         [] {
+             return Repeated(
+                 "<rss><channel>",
+                 [](int) {
+                     return std::string("<item xml:base='http://a.jp/x/'><link>y</link></item>");
+                 },
+                 "</channel></rss>");
+         }},
+        {"feed_references_in_one_attribute_to_8MiB",
+         [] {
+             return Repeated(
+                 "<rss><channel><item a='", [](int) { return std::string("&amp;"); },
+                 "'/></channel></rss>");
+         }},
+        {"feed_one_title_of_8MiB",
+         [] {
+             return Rss("<item><title>" + std::string(BodyCap - 100, 'x') + "</title></item>");
+         }},
+        {"page_of_open_brackets_to_8MiB",
+         [] {
+             return Repeated(
+                 "<html>", [](int) { return std::string("<a x=\"<b "); }, "");
+         }},
+        {"page_unclosed_tags_then_stray_end_tags_to_8MiB",
+         [] {
+             return Repeated(
+                 "<html><body>", [](int n) { return std::string(n < 500000 ? "<b>" : "</i>"); },
+                 "");
+         }},
+        {"page_plain_text_to_8MiB",
+         [] {
+             return Repeated(
+                 "<html><body>", [](int) { return std::string("<p>Some text.</p>"); },
+                 "</body></html>");
+         }},
+    };
+    return shapes;
+}
+
+void Read(benchmark::State& state, const std::string& shape) {
+    const std::string answer = Shapes().at(shape)();
+    std::string outcome;
+    for (auto _ : state) {
+        const SourceReading reading = ReadSource(answer, Address);
+        outcome = reading.What == SourceReading::Kind::Failure ? reading.Message : "read";
+        benchmark::DoNotOptimize(reading);
+    }
+    state.SetLabel(std::to_string(answer.size()) + " bytes: " + outcome.substr(0, 60));
+}
+
+const bool registered = [] {
+    for (const auto& [name, make] : Shapes())
+        benchmark::RegisterBenchmark(name.c_str(), Read, name)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+#pragma once
+
+// The seven rows out of several sources: which item of which source fills each row. It sees only
+// an item's link and date, so the rows' own type (and the encoding of their titles) stays the
+// caller's.
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// When an item was published, in UTC; nothing when the item gives no date that can be read.
+using ItemTime = std::optional<std::chrono::sys_seconds>;
+
+struct MergeItem {
+    std::string Link; // empty when the item has none; two empty links are never the same
+    ItemTime Date;
+};
+
+// An item by its source's place in the user's order and its own place in that source's document.
+struct RowOrigin {
+    std::size_t Source = 0;
+    std::size_t Item = 0;
+    bool operator==(const RowOrigin&) const = default;
+};
+
+// The origins of the rows, first row first, at most HeadlineRowCount of them; fewer when the
+// sources hold fewer items. sources holds each source's items in document order.
+// With one source its items keep their document order. With several, dated items come newest
+// first (equal dates in the order of the sources, then of the documents), and undated ones after
+// them, taken from the sources in turn, each in its document order. An item whose link an earlier
+// row from another source already shows is left out; a source's own repeats stay, as they would
+// with that source alone.
+std::vector<RowOrigin> MergeSources(const std::vector<std::vector<MergeItem>>& sources);

@@ -1,0 +1,78 @@
+#include "HeadlineMerge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono;
+using Sources = std::vector<std::vector<MergeItem>>;
+using Origins = std::vector<RowOrigin>;
+
+// An item dated minutes after a fixed moment; the link names it in tests' messages.
+MergeItem At(int minute, std::string link) {
+    return {std::move(link), sys_days{2026y / 12 / 12} + minutes{minute}};
+}
+
+MergeItem Undated(std::string link) {
+    return {std::move(link), std::nullopt};
+}
+
+struct MergeCase {
+    const char* name;
+    Sources sources;
+    Origins rows;
+};
+
+std::string Described(const Sources& sources, const Origins& rows) {
+    std::string text;
+    for (const RowOrigin& row : rows)
+        text += sources[row.Source][row.Item].Link + " ";
+    return text;
+}
+
+TEST(MergeSources, OrdersNewestFirstThenUndatedInTurn) {
+    const MergeCase cases[] = {
+        {"no sources", {}, {}},
+        {"one source keeps its order, dated or not, repeats and all",
+         {{At(1, "a"), Undated("b"), At(9, "c"), At(5, "a")}},
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+        {"interleaved dates from three sources",
+         {{At(50, "a1"), At(30, "a2"), At(10, "a3")},
+          {At(45, "b1"), At(25, "b2"), At(5, "b3")},
+          {At(40, "c1"), At(20, "c2"), At(0, "c3")}},
+         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}}},
+        {"a source out of date order is sorted too",
+         {{At(1, "a1"), At(9, "a2")}, {At(5, "b1")}},
+         {{0, 1}, {1, 0}, {0, 0}}},
+        {"equal dates in the order of the sources, then of the documents",
+         {{At(7, "a1"), At(7, "a2")}, {At(7, "b1")}, {At(8, "c1"), At(7, "c2")}},
+         {{2, 0}, {0, 0}, {0, 1}, {1, 0}, {2, 1}}},
+        {"undated after dated, the sources in turn",
+         {{Undated("a1"), Undated("a2"), Undated("a3")},
+          {At(1, "b1"), Undated("b2")},
+          {Undated("c1")}},
+         {{1, 0}, {0, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}}},
+        {"a link from two sources shows once, where it comes first",
+         {{At(1, "same"), At(3, "a2")}, {At(2, "same"), Undated("a2")}},
+         {{0, 1}, {1, 0}}},
+        {"a source's own repeat stays",
+         {{At(3, "x"), At(1, "x")}, {At(2, "y")}},
+         {{0, 0}, {1, 0}, {0, 1}}},
+        {"items without links are never the same",
+         {{Undated(""), Undated("")}, {Undated("")}},
+         {{0, 0}, {1, 0}, {0, 1}}},
+        {"an empty source takes no turn", {{}, {Undated("b1"), Undated("b2")}}, {{1, 0}, {1, 1}}},
+        {"seven rows at most, the newest",
+         {{At(1, "a1"), At(2, "a2"), At(3, "a3"), At(4, "a4")},
+          {At(5, "b1"), At(6, "b2"), At(7, "b3"), At(8, "b4")},
+          {Undated("c1")}},
+         {{1, 3}, {1, 2}, {1, 1}, {1, 0}, {0, 3}, {0, 2}, {0, 1}}},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Origins rows = MergeSources(c.sources);
+        EXPECT_EQ(rows, c.rows) << Described(c.sources, rows);
+    }
+}
+
+} // namespace
