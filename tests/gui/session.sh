@@ -112,7 +112,7 @@ sni_host_registered() {
 
 # A StatusNotifier host in a bar along the bottom of the screen; -w: it runs its own watcher. On
 # a loaded machine the host now and then never registers with the watcher (seen once in a whole
-# suite run; alone it always does): such a start is ended and tried again.
+# suite run; alone it always does) or ends by itself: such a start is ended and tried again.
 start_sni_host() { # options; leaves its process id in SNI_HOST_PID
     local attempt
     for attempt in 1 2 3; do
@@ -120,7 +120,7 @@ start_sni_host() { # options; leaves its process id in SNI_HOST_PID
         SNI_HOST_PID=$!
         SESSION_PIDS+=($SNI_HOST_PID)
         wait_for 15 sni_host_registered && return 0
-        kill "$SNI_HOST_PID"
+        kill "$SNI_HOST_PID" 2>/dev/null || true # it may have ended by itself
         wait "$SNI_HOST_PID" 2>/dev/null || true
     done
     fail "StatusNotifier host did not start: $(tail -n 5 "$WORK/sni-host.log")"
