@@ -3,7 +3,7 @@
 #include "XdgHttpHandler.h"
 
 #include "CommandLine.h"
-#include "Cp932.h"
+#include "Cp932Text.h"
 #include "XdgRegistryStore.h"
 
 #include <gio/gio.h>
