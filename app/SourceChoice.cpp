@@ -2,6 +2,7 @@
 
 #include "FeedConfig.h"
 #include "FeedText.h"
+#include "SourceCacheFile.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -33,6 +34,9 @@ that holds a comma or a semicolon in double quotes:
 
   [General]
   Source=https://news.example.jp/rss.xml, "https://local.example.jp/feed?area=1,2"
+
+A source is asked only as often as its server allows. What the server said
+is kept in %4, one file per source; deleting it is always safe.
 )";
 
 struct Options {
@@ -88,7 +92,7 @@ QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) 
     return QStringLiteral("Usage: marquel [--source URL]...\n") +
            QString::fromUtf8(Description)
                .arg(QString::fromUtf8(PageUrl.data(), static_cast<qsizetype>(PageUrl.size())),
-                    settingsFile, QString::number(MaxSourceCount)) +
+                    settingsFile, QString::number(MaxSourceCount), SourceCacheFolder()) +
            generated.mid(generated.indexOf(QLatin1String("\nOptions:")));
 }
 

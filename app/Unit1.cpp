@@ -1,13 +1,19 @@
 #include "Unit1.h"
 
+#include "SourceRefresh.h"
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources)
     : TForm(Owner), HeadlineSources(std::move(Sources)) {
     LoadLayout();
+    if (!HeadlineSources.empty())
+        Source = std::make_unique<SourceRefresh>(HeadlineSources.front());
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }
+
+TForm1::~TForm1() = default;
 
 std::array<TLabel*, HeadlineRowCount> TForm1::TitleLabels() const {
     return {Label1, Label2, Label3, Label4, Label5, Label6, Label7};

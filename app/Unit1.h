@@ -15,14 +15,18 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class SourceRefresh;
 
 class TForm1 : public TForm {
 public:
     // Sources: the addresses the user set (absolute http or https URLs in ASCII), in the user's
     // order; none for the compiled-in page.
     explicit TForm1(TApplication* Owner, std::vector<std::string> Sources = {});
+    ~TForm1() override;
 
     // Created by the stored layout, in this order; the form owns them all.
     TLabel *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
@@ -32,6 +36,8 @@ public:
     TTimer* Timer1;
     TTrayIcon* TrayIcon1;
     TImageList* ImageList1;
+    // What the form remembers of the first source the user set; none for the compiled-in page.
+    std::unique_ptr<SourceRefresh> Source;
 
     void Timer1Timer(TObject* Sender);
     // The click on row Row's bullet (1 to 7), bound to each ImageN by the layout.

@@ -95,6 +95,13 @@ void CreateImages(TForm1& form) {
     }
 }
 
+// Screen readers read each bullet by its row's title.
+void NameBulletsByTitles(TForm1& form) {
+    const auto titles = form.TitleLabels();
+    for (std::size_t row = 0; row < titles.size(); ++row)
+        titles[row]->NameWidget(form.*ImageLayout[row].image);
+}
+
 void CreateComponents(TForm1& form) {
     form.NMHTTP1 = new TNMHTTP(&form);
     form.NMHTTP1->InputFileMode = true;
@@ -129,6 +136,7 @@ void TForm1::LoadLayout() {
     ApplyWindowSettings(*this);
     CreateLabels(*this);
     CreateImages(*this);
+    NameBulletsByTitles(*this);
     CreateComponents(*this);
     CreateTrayIcon(*this);
 }

@@ -1,9 +1,10 @@
 // The refresh: fetch the portal page or the source the user set, read it, and publish the seven
 // rows into the form's labels, which are the only store of the rows.
 
+#include "CacheRules.h"
 #include "FeedConfig.h"
-#include "HttpWait.h"
 #include "RefreshRows.h"
+#include "SourceRefresh.h"
 #include "Unit1.h"
 
 namespace {
@@ -17,23 +18,9 @@ void Publish(HeadlineRows rows) {
     const auto titles = Form1->TitleLabels();
     const auto links = Form1->LinkLabels();
     for (std::size_t row = 0; row < rows.size(); ++row)
-        titles[row]->SetCaption(std::move(rows[row].Title));
+        titles[row]->SetCaption(std::move(rows[row].Title), rows[row].TitleEncoding);
     for (std::size_t row = 0; row < rows.size(); ++row)
         links[row]->SetCaption(std::move(rows[row].Link));
-}
-
-// The rows of the source the user set, fetching the feed that a page names in the same refresh.
-// The component's own buffer goes to the reading: no one reads it after this.
-std::optional<HeadlineRows> SourceRows(TNMHTTP& http, const std::string& source) {
-    const HttpDeadline deadline(http.TimeOut); // one bound for the page and the feed it names
-    http.Get(source, deadline);
-    SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), source);
-    if (answer.FeedUrl.empty())
-        return std::move(answer.Rows);
-    // A page on a public host may not name a feed on this machine or a private network.
-    http.Get(answer.FeedUrl, deadline,
-             http.StartedOnPublicHost() ? NetworkReach::PublicOnly : NetworkReach::FromStart);
-    return NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), answer.FeedUrl, source);
 }
 
 // The page (up to the body cap) is converted in the component's own buffer, which no one reads
@@ -53,7 +40,7 @@ void UpdateHeadlines() {
     http.InputFileMode = false;
     const std::vector<std::string>& sources = Form1->HeadlineSources;
     std::optional<HeadlineRows> rows =
-        sources.empty() ? PageRows(http) : SourceRows(http, sources.front());
+        sources.empty() ? PageRows(http) : Form1->Source->Refresh(http);
     if (rows)
         Publish(std::move(*rows));
 }
@@ -67,5 +54,8 @@ void TForm1::NMHTTP1InvalidHost(bool& /*Handled*/) {
 }
 
 void TForm1::NMHTTP1Failure(CmdType /*Cmd*/) {
+    // A source that asks us to wait has not lost the connection: its rows stay as they are.
+    if (Source && AsksToWait(NMHTTP1->StatusCode))
+        return;
     Label1->SetCaption(NoConnectionMessage);
 }

@@ -205,6 +205,8 @@ SourceReading FeedParser::Failed() const {
 SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
     SourceReading reading;
     reading.What = SourceReading::Kind::Feed;
+    for (HeadlineRow& row : reading.Rows)
+        row.TitleEncoding = TextEncoding::Utf8;
     std::size_t count = 0;
     // Read to the end even past the seventh item: a feed that is not well-formed fails whole.
     while (!xml_.atEnd()) {

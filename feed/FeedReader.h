@@ -27,9 +27,9 @@ struct SourceReading {
 };
 
 // The reading of answer, which came from address (an absolute http or https URL that relative
-// links are resolved against). Row titles are code page 932 captions (a literal "&" doubled so
-// the label draws it, a character that code page 932 lacks shown as "〓"); row links are
-// absolute http or https URLs in ASCII, or empty. An item without a title or a usable link leaves
-// that part of its row empty; rows after the last item are empty. An item's date is its RSS
-// pubDate or Atom published, else its dc:date or Atom updated. Never raises.
+// links are resolved against). Row titles are UTF-8 captions (a literal "&" doubled so the
+// label draws it; bytes that form no character of the feed's encoding read as "〓"); row links
+// are absolute http or https URLs in ASCII, or empty. An item without a title or a usable link
+// leaves that part of its row empty; rows after the last item are empty. An item's date is its
+// RSS pubDate or Atom published, else its dc:date or Atom updated. Never raises.
 SourceReading ReadSource(std::string_view answer, std::string_view address);

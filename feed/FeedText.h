@@ -3,6 +3,8 @@
 // The text rules of the feed reader: how an answer's bytes become text, and how a title and a
 // link become a row's caption bytes.
 
+#include "Cp932Text.h"
+
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -22,12 +24,8 @@ bool DeclaresXml(const QString& text);
 // space that Japanese titles set on purpose, are kept.
 QString FoldWhiteSpace(const QString& text);
 
-// text in code page 932 through glibc's "CP932"; a character that code page 932 cannot hold
-// becomes "〓" (0x81 0xAC).
-std::string ToCp932(const QString& text);
-
-// A title as a label caption: white space folded, in code page 932, every "&" doubled so the
-// label draws it rather than taking it for an accelerator mark.
+// A title as a label caption: white space folded, in UTF-8 with every character kept, every "&"
+// doubled so the label draws it rather than taking it for an accelerator mark.
 std::string TitleCaption(const QString& title);
 
 // text with its control characters (C0, DEL, C1) and line and paragraph separators written as

@@ -5,6 +5,7 @@
 // searches. It parses no HTML; odd pages give odd but well-defined rows, never a failure.
 
 #include "FeedConfig.h"
+#include "TextEncoding.h"
 
 #include <algorithm>
 #include <array>
@@ -34,6 +35,7 @@ std::string RemoveAllIgnoringCase(std::string_view text, std::string_view patter
 struct HeadlineRow {
     std::string Title;
     std::string Link;
+    TextEncoding TitleEncoding = TextEncoding::Cp932; // a set source's feed titles are UTF-8
 };
 
 inline constexpr int HeadlineRowCount = 7;

@@ -2,15 +2,12 @@
 
 #include "Exception.h"
 #include "FeedReader.h"
+#include "HttpAnswer.h"
 #include "KanjiConversion.h"
 
 #include <algorithm>
 
 namespace {
-
-bool Failed(int statusCode) {
-    return statusCode >= FirstFailureStatus;
-}
 
 HeadlineRows MarkerCutRows(std::string page) {
     return ExtractHeadlines(EucToSjis(std::move(page)));
@@ -37,13 +34,13 @@ HeadlineRows RowsOf(const SourceReading& reading, std::string answer) {
 } // namespace
 
 std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body) {
-    if (Failed(statusCode))
+    if (IsFailureStatus(statusCode))
         return std::nullopt;
     return MarkerCutRows(std::move(body));
 }
 
 SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source) {
-    if (Failed(statusCode))
+    if (IsFailureStatus(statusCode))
         return {};
     SourceReading reading = ReadSource(body, source);
     if (reading.What == SourceReading::Kind::PageNamingFeed)
@@ -54,7 +51,7 @@ SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std
 std::optional<HeadlineRows> NamedFeedRowsToPublish(int statusCode, std::string body,
                                                    const std::string& feedUrl,
                                                    const std::string& source) {
-    if (Failed(statusCode))
+    if (IsFailureStatus(statusCode))
         return std::nullopt;
     const SourceReading feed = ReadSource(body, feedUrl);
     if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)

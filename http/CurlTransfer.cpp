@@ -22,6 +22,10 @@ void InitialiseLibcurl() {
     throw ESockError("libcurl refused " + what + ": " + reason);
 }
 
+[[noreturn]] void OutOfMemory() {
+    throw ESockError("libcurl cannot start a transfer: out of memory");
+}
+
 std::string OptionName(CURLoption option) {
     const curl_easyoption* known = curl_easy_option_by_id(option);
     return known ? std::string("CURLOPT_") + known->name : "option " + std::to_string(option);
@@ -42,14 +46,15 @@ std::string AddressText(const sockaddr* address) {
 
 } // namespace
 
-CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly)
+CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly,
+                           const SourceRequest* source)
     : Answer(answer), PublicOnly(publicOnly) {
     InitialiseLibcurl();
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&Timer, &QTimer::timeout, [this] { Act(CURL_SOCKET_TIMEOUT, 0); });
     try {
-        Prepare(url);
+        Prepare(url, source);
     } catch (...) {
         Release();
         throw;
@@ -65,7 +70,7 @@ void CurlTransfer::Release() {
     curl_multi_remove_handle(Multi, Easy);
     curl_easy_cleanup(Easy);
     curl_multi_cleanup(Multi);
-    curl_slist_free_all(RemovedHeaders);
+    curl_slist_free_all(HeaderLines);
 }
 
 // A refused option would leave libcurl's default in place: another protocol, no certificate
@@ -80,12 +85,12 @@ template <class Value> void CurlTransfer::Set(CURLMoption option, Value value) {
         Refused("multi option " + std::to_string(option), curl_multi_strerror(code));
 }
 
-void CurlTransfer::Prepare(const std::string& url) {
+void CurlTransfer::Prepare(const std::string& url, const SourceRequest* source) {
     Multi = curl_multi_init();
     Easy = curl_easy_init();
-    RemovedHeaders = curl_slist_append(nullptr, "Accept:"); // the request stays GET and Host
-    if (!Multi || !Easy || !RemovedHeaders)
-        throw ESockError("libcurl cannot start a transfer: out of memory");
+    HeaderLines = curl_slist_append(nullptr, "Accept:"); // libcurl's own Accept line goes
+    if (!Multi || !Easy || !HeaderLines)
+        OutOfMemory();
     Set(CURLMOPT_SOCKETFUNCTION, &CurlTransfer::OnSocket);
     Set(CURLMOPT_SOCKETDATA, this);
     Set(CURLMOPT_TIMERFUNCTION, &CurlTransfer::OnTimer);
@@ -94,9 +99,11 @@ void CurlTransfer::Prepare(const std::string& url) {
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_FOLLOWLOCATION, 0L); // the component runs its own loop
-    Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    Set(CURLOPT_HTTPHEADER, RemovedHeaders);
-    Set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L); // the body ends at the close
+    if (source)
+        AskAsSource(*source);
+    else
+        AskPlainly();
+    Set(CURLOPT_HTTPHEADER, HeaderLines);
     Set(CURLOPT_SSL_VERIFYPEER, 1L);
     Set(CURLOPT_SSL_VERIFYHOST, 2L);
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L); // a proxy's answer is no head
@@ -115,6 +122,23 @@ void CurlTransfer::Prepare(const std::string& url) {
     // that resolves differently between a check and the connect cannot slip through.
     Set(CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::OnOpenSocket);
     Set(CURLOPT_OPENSOCKETDATA, this);
+}
+
+void CurlTransfer::AskPlainly() {
+    Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    Set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L); // the body ends at the close
+}
+
+void CurlTransfer::AskAsSource(const SourceRequest& source) {
+    Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    Set(CURLOPT_USERAGENT, SourceUserAgent().c_str());
+    Set(CURLOPT_ACCEPT_ENCODING, ""); // all that this libcurl decodes
+    for (const std::string& line : source.ConditionalLines) {
+        curl_slist* longer = curl_slist_append(HeaderLines, line.c_str());
+        if (!longer)
+            OutOfMemory();
+        HeaderLines = longer;
+    }
 }
 
 TransferResult CurlTransfer::Run(const HttpDeadline& deadline) {

@@ -6,6 +6,7 @@
 
 #include "HttpAnswer.h"
 #include "HttpWait.h"
+#include "SourceRequest.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -29,9 +30,11 @@ public:
     // close of the connection, no redirect followed, certificates verified against the system
     // store, only http and https, proxies from the conventional environment variables, and no
     // name or connection kept for a later exchange. Reading ends after the head of a redirect.
-    // With publicOnly, no connection is opened to a private-network address. Raises ESockError
-    // naming the option when libcurl refuses one.
-    CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly = false);
+    // With publicOnly, no connection is opened to a private-network address. With `source`, the
+    // request is the one of a source the user set (SourceRequest.h), and the body ends where its
+    // head says, as HTTP/1.1 has it. Raises ESockError naming the option when libcurl refuses one.
+    CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly = false,
+                 const SourceRequest* source = nullptr);
     ~CurlTransfer(); // ends the exchange and closes its connection
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -46,7 +49,9 @@ private:
     static std::size_t OnHeadLine(char* data, std::size_t, std::size_t size, void* self);
     static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* self);
     static curl_socket_t OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address);
-    void Prepare(const std::string& url); // the handles and every option
+    void Prepare(const std::string& url, const SourceRequest* source); // handles and options
+    void AskPlainly();
+    void AskAsSource(const SourceRequest& source);
     template <class Value> void Set(CURLoption option, Value value);
     template <class Value> void Set(CURLMoption option, Value value);
     void Release();
@@ -57,7 +62,7 @@ private:
     AnswerCollector& Answer;
     CURLM* Multi = nullptr;
     CURL* Easy = nullptr;
-    curl_slist* RemovedHeaders = nullptr;
+    curl_slist* HeaderLines = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     QTimer Timer;
     std::vector<std::unique_ptr<QSocketNotifier>> Notifiers;

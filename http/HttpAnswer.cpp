@@ -51,7 +51,11 @@ StatusKind ClassifyStatus(int status) {
     }
     if (status < 300)
         return StatusKind::Success;
-    return status >= 400 ? StatusKind::Failure : StatusKind::Unsupported;
+    return IsFailureStatus(status) ? StatusKind::Failure : StatusKind::Unsupported;
+}
+
+bool IsFailureStatus(int status) {
+    return status >= 400;
 }
 
 AnswerCollector::AnswerCollector(std::size_t maxBodyBytes, std::size_t maxHeadBytes)
@@ -97,9 +101,13 @@ int AnswerCollector::StatusCode() const {
 }
 
 std::string AnswerCollector::HeaderField(std::string_view name) const {
+    return HeaderFieldIn(Head, name);
+}
+
+std::string HeaderFieldIn(std::string_view head, std::string_view name) {
     std::string value;
     bool statusLine = true;
-    ForEachLine(Head, [&](std::string_view line) {
+    ForEachLine(head, [&](std::string_view line) {
         const std::size_t colon = line.find(':');
         const bool found = !statusLine && colon != std::string_view::npos &&
                            EqualIgnoringAsciiCase(line.substr(0, colon), name);

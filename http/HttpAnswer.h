@@ -17,6 +17,9 @@ enum class StatusKind { Success, Redirect, Failure, Unsupported };
 // above: failure. Every other 3xx: unsupported (the component does not loop on them).
 StatusKind ClassifyStatus(int status);
 
+// 400 and above: the answer is a failure, its body an error page.
+bool IsFailureStatus(int status);
+
 enum class AnswerFault {
     None,
     HeadTooLarge, // status line and header lines above the head cap
@@ -59,6 +62,10 @@ private:
     std::string Head;
     std::string Content;
 };
+
+// The value of the first header field named `name` (any case) in `head` (a status line and
+// header lines), blanks around it removed; empty when there is none.
+std::string HeaderFieldIn(std::string_view head, std::string_view name);
 
 // The message for an answer whose connection closed before the length its head announced had
 // arrived ("The connection closed after 1536 of 3221225472 bytes"); nullopt for a whole answer.

@@ -11,6 +11,10 @@ NextStep Fail(std::string message) {
 
 } // namespace
 
+bool IsPermanentRedirect(int status) {
+    return status == 301 || status == 308;
+}
+
 NextStep DecideAfterAnswer(int status, std::string_view location, std::string_view url,
                            int redirects, int maxRedirects) {
     switch (ClassifyStatus(status)) {

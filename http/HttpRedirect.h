@@ -15,5 +15,8 @@ struct NextStep {
 // `url` is the address that answered, `redirects` how many redirects led to it. A redirect is
 // followed while fewer than `maxRedirects` have been; its Location must name an http or https
 // address. Statuses that are neither success, redirect nor failure fail.
+// 301 and 308: the address has moved for good, and later requests should ask the new one.
+bool IsPermanentRedirect(int status);
+
 NextStep DecideAfterAnswer(int status, std::string_view location, std::string_view url,
                            int redirects, int maxRedirects);

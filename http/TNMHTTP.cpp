@@ -7,6 +7,7 @@
 #include "HttpRedirect.h"
 #include "HttpUrl.h"
 #include "HttpWait.h"
+#include "SourceRequest.h"
 #include "TransferFailure.h"
 
 namespace {
@@ -44,6 +45,16 @@ void TNMHTTP::Get(const std::string& url) {
 }
 
 void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline, NetworkReach reach) {
+    Run(url, deadline, nullptr, reach);
+}
+
+void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline,
+                  const SourceRequest& request, NetworkReach reach) {
+    Run(url, deadline, &request, reach);
+}
+
+void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
+                  const SourceRequest* request, NetworkReach reach) {
     if (Running)
         throw ESockError("Already connected");
     const RunningFlag running(Running);
@@ -53,28 +64,36 @@ void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline, NetworkR
     if (first.Url.empty())
         throw ESockError(first.Error);
     std::string target = std::move(first.Url);
+    MovedTo.clear();
+    bool movedForGood = true;
     PublicStart = reach == NetworkReach::PublicOnly;
     for (int redirects = 0;; ++redirects) {
-        Exchange(target, deadline, PublicStart);
+        Exchange(target, deadline, request, PublicStart);
         if (redirects == 0)
             PublicStart = PublicStart || !IsPrivateNetworkAddress(ConnectedAddress);
+        if (StatusCode == 304 && request && !request->ConditionalLines.empty())
+            return;
         NextStep next = DecideAfterAnswer(StatusCode, Location, target, redirects, MaxRedirects);
         if (next.What == NextStep::Kind::Done)
             return Conclude();
         if (next.What == NextStep::Kind::Fail)
             throw ESockError(next.Text);
+        movedForGood = movedForGood && IsPermanentRedirect(StatusCode);
+        if (movedForGood)
+            MovedTo = next.Text;
         target = std::move(next.Text);
     }
 }
 
-void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline, bool publicOnly) {
+void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline,
+                       const SourceRequest* request, bool publicOnly) {
     Body.clear(); // a Get that raises leaves nothing of an earlier answer behind
     Header.clear();
     StatusCode = 0;
     AnswerCollector answer(MaxBodyBytes);
     TransferResult result;
     {
-        CurlTransfer transfer(url, answer, publicOnly);
+        CurlTransfer transfer(url, answer, publicOnly, request);
         result = transfer.Run(deadline);
     } // the connection is closed here, before anything is reported
     if (result.Code == CURLE_COULDNT_RESOLVE_HOST)
@@ -86,16 +105,19 @@ void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline, boo
     if (result.Code != CURLE_OK)
         throw ESockError(TransferFailureMessage(result.Code, result.OsErrno, result.Detail));
     ConnectedAddress = result.ConnectedAddress;
-    Keep(answer);
+    Keep(answer, request == nullptr);
 }
 
-void TNMHTTP::Keep(AnswerCollector& answer) {
+void TNMHTTP::Keep(AnswerCollector& answer, bool bodyToTheClose) {
     Header = answer.Header();
     StatusCode = answer.StatusCode();
     Location = answer.HeaderField("Location");
     if (ClassifyStatus(StatusCode) == StatusKind::Redirect)
         return; // its body was never read, so it cannot be short
-    if (const std::optional<std::string> cutShort = CutShortMessage(answer))
+    // Over HTTP/1.1 libcurl itself fails a short body; its length is then that of the decoded
+    // body, which Content-Length (of the encoded one) does not tell.
+    if (const std::optional<std::string> cutShort = CutShortMessage(answer);
+        cutShort && bodyToTheClose)
         throw ESockError(*cutShort);
     Body = answer.TakeBody();
 }

@@ -11,6 +11,7 @@
 
 class AnswerCollector;
 class HttpDeadline;
+struct SourceRequest;
 
 enum class CmdType { CmdGET };
 
@@ -31,6 +32,9 @@ public:
     std::string Body;   // body of the last answer, bytes as received
     std::string Header; // status line and header lines of the last answer
     int StatusCode = 0; // status of the last answer
+    // Where the permanent redirects (301, 308) that answered a Get first led, before any other
+    // answer; empty when the first answer was none.
+    std::string MovedTo;
 
     // Called when the host name does not resolve. Left false, Get raises "Null Remote Address";
     // set true, the handler has dealt with it and Get ends with a silent EAbort.
@@ -56,14 +60,21 @@ public:
     // is never opened, and Get raises ESockError naming the address.
     void Get(const std::string& url, const HttpDeadline& deadline,
              NetworkReach reach = NetworkReach::FromStart);
+    // The same with the request of a source the user set (SourceRequest.h). A 304 to a
+    // conditional request returns like a success; the body is then empty.
+    void Get(const std::string& url, const HttpDeadline& deadline, const SourceRequest& request,
+             NetworkReach reach = NetworkReach::FromStart);
     // True when the last Get's first connection went to a public address (or had to).
     bool StartedOnPublicHost() const { return PublicStart; }
     // True while a Get waits for the network.
     bool Busy() const { return Running; }
 
 private:
-    void Exchange(const std::string& url, const HttpDeadline& deadline, bool publicOnly);
-    void Keep(AnswerCollector& answer);
+    void Run(const std::string& url, const HttpDeadline& deadline, const SourceRequest* request,
+             NetworkReach reach);
+    void Exchange(const std::string& url, const HttpDeadline& deadline,
+                  const SourceRequest* request, bool publicOnly);
+    void Keep(AnswerCollector& answer, bool bodyToTheClose);
     void Conclude();
     [[noreturn]] void InvalidHost();
 

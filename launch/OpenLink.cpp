@@ -1,9 +1,10 @@
 // Opening a link in the browser registered for http, or the desktop's own handler where the
-// registry names none.
+// registry names none or the link is too long for the registered command line.
 
 #include "OpenLink.h"
 
 #include "BrowserCommand.h"
+#include "Exception.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
 #include "XdgHttpHandler.h"
@@ -24,9 +25,16 @@ bool OpenLink(const std::string& link) {
     // The registry names no browser: the desktop's handler, if it has one, takes more than a
     // program and the link, and is started the desktop's own way.
     if (registeredCommand.empty())
-        return OpenInUnservedHttpHandler(link);
-    // A command without a quoted program, or one that does not fit the command buffer, starts
-    // nothing.
-    const auto commandLine = BuildBrowserCommand(registeredCommand, link);
-    return commandLine && StartProcess(*commandLine);
+        return OpenInDesktopHttpHandler(link);
+    if (const auto commandLine = BuildBrowserCommand(registeredCommand, link))
+        return StartProcess(*commandLine);
+    // A command without a quoted program starts nothing; where only the link does not fit the
+    // command buffer, the desktop's own launch takes it whole.
+    if (!BuildBrowserCommand(registeredCommand, ""))
+        return false;
+    if (!OpenInDesktopHttpHandler(link))
+        throw Exception("The link could not be opened: at " + std::to_string(link.size()) +
+                        " bytes it is too long for the browser's command line, and the desktop "
+                        "could not start its browser with it");
+    return true;
 }

@@ -3,8 +3,7 @@
 #include "XdgHttpHandler.h"
 
 #include "CommandLine.h"
-#include "Cp932.h"
-#include "XdgRegistryStore.h"
+#include "Cp932Text.h"
 
 #include <gio/gio.h>
 #include <memory>
@@ -27,17 +26,8 @@ std::optional<std::string> CommandLineOf(const AppInfo& handler) {
     return std::string(exec);
 }
 
-} // namespace
-
-std::optional<std::string> DefaultHttpHandlerExec() {
-    return CommandLineOf(DefaultHttpHandler());
-}
-
-bool OpenInUnservedHttpHandler(const std::string& link) {
-    const AppInfo handler = DefaultHttpHandler();
-    const auto exec = CommandLineOf(handler);
-    // A handler that the registry shows is started from the registry's command only.
-    if (!exec || RegisteredCommandFromExec(*exec) || LooksLikeAnOption(link))
+bool LaunchWithLink(const AppInfo& handler, const std::string& link) {
+    if (!handler || LooksLikeAnOption(link))
         return false;
     // GIO puts the URI in place of the entry's field code as one argument; no shell runs. Without
     // G_SPAWN_DO_NOT_REAP_CHILD it starts the handler through an intermediate child that it waits
@@ -46,4 +36,14 @@ bool OpenInUnservedHttpHandler(const std::string& link) {
     GList uris{uri.data(), nullptr, nullptr};
     return g_app_info_launch_uris(handler.get(), link.empty() ? nullptr : &uris, nullptr,
                                   nullptr) != FALSE;
+}
+
+} // namespace
+
+std::optional<std::string> DefaultHttpHandlerExec() {
+    return CommandLineOf(DefaultHttpHandler());
+}
+
+bool OpenInDesktopHttpHandler(const std::string& link) {
+    return LaunchWithLink(DefaultHttpHandler(), link);
 }

@@ -1,12 +1,18 @@
 #include "TImage.h"
 
+#include "Accessibility.h"
 #include "TApplication.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+// Tab focus only: a mouse click moves no focus and so changes nothing on screen.
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    InstallAccessibility();
+    setFocusPolicy(Qt::TabFocus);
+}
 
 void TImage::SetPicture(QImage picture) {
     picture_ = std::move(picture);
@@ -32,6 +38,15 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
     painter.drawImage(QPointF(CentredStart(width(), picture_.width(), ratio),
                               CentredStart(height(), picture_.height(), ratio)),
                       picture);
+    if (focusMarked_ && hasFocus()) {
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void TImage::Click() {
+    if (OnClick)
+        TApplication::Instance().Guarded([this] { OnClick(this); });
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
@@ -43,12 +58,61 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
     const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
                          rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (clicked && OnClick)
-        TApplication::Instance().Guarded([this] { OnClick(this); });
+    if (clicked)
+        Click();
 }
 
 // The second press of a double click arrives as a double-click event. It is no click: a double
 // click opens the row once.
 void TImage::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
     pressed_ = false;
+}
+
+// A held key repeats; one press opens the row once.
+void TImage::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        ShowFocusMark(true);
+        if (!event->isAutoRepeat())
+            Click();
+        return;
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return;
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TImage::focusInEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        ShowFocusMark(true);
+    QWidget::focusInEvent(event);
+}
+
+void TImage::focusOutEvent(QFocusEvent* event) {
+    ShowFocusMark(false);
+    QWidget::focusOutEvent(event);
+}
+
+// The window gives its first box the focus when it is activated, unmarked. The first key that
+// moves the focus only marks where it is, so that Tab then Return opens the first row.
+bool TImage::focusNextPrevChild(bool next) {
+    if (hasFocus() && !focusMarked_) {
+        ShowFocusMark(true);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TImage::ShowFocusMark(bool shown) {
+    if (focusMarked_ == shown)
+        return;
+    focusMarked_ = shown;
+    update();
 }

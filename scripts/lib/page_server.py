@@ -7,7 +7,8 @@ while it exists, holds a number of seconds that every request waits before the p
 test makes later refreshes slow by writing it); --log file to append one line per request path on
 arrival; --answered file to append one line per request path once its answer has been written;
 --short-file a file that, while it exists, holds a number of bytes: the answer then announces the
-whole page's Content-Length but sends only that many bytes of it before it closes.
+whole page's Content-Length but sends only that many bytes of it before it closes;
+--cache-control a Cache-Control value that every answer carries.
 """
 import argparse
 import http.server
@@ -47,6 +48,7 @@ def main():
     parser.add_argument("--log")
     parser.add_argument("--answered")
     parser.add_argument("--short-file")
+    parser.add_argument("--cache-control")
     options = parser.parse_args()
 
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -62,6 +64,8 @@ def main():
             sent = number_from_file(options.short_file)
             self.send_response(200)
             self.send_header("Content-Type", "text/html; charset=EUC-JP")
+            if options.cache_control:
+                self.send_header("Cache-Control", options.cache_control)
             if sent is not None:
                 self.send_header("Content-Length", str(len(body)))
                 body = body[:sent]

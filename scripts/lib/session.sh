@@ -28,6 +28,8 @@ expect_exit_zero() { # pid, when (for the message: "after close")
 
 session_start() {
     WORK=$(mktemp -d)
+    # A set source's cache goes here, never into the user's own.
+    export XDG_CACHE_HOME=$WORK/cache
     SESSION_PIDS=()
     trap session_stop EXIT
 }

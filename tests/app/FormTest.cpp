@@ -7,12 +7,16 @@
 #include "Iconv.h"
 #include "KanjiConversion.h"
 #include "LoopbackServer.h"
+#include "SourceCacheFile.h"
+#include "SourceRequest.h"
 #include "TestApplication.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -161,10 +165,7 @@ TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
     EXPECT_EQ(captions[0], ToShiftJis("衆院予算委で補正予算案を可決"));
     EXPECT_EQ(captions[7], "http://news.example.co.jp/20231212/pol/a001.html");
     ASSERT_EQ(server->Requests().size(), 1u);
-    const std::string request = server->Requests()[0];
-    EXPECT_EQ(request.rfind("GET / HTTP/1.0\r\n", 0), 0u) << request;
-    EXPECT_NE(request.find("Host: " + PageHost() + "\r\n"), std::string::npos) << request;
-    EXPECT_EQ(request.find("User-Agent"), std::string::npos) << request;
+    EXPECT_EQ(server->Requests()[0], "GET / HTTP/1.0\r\nHost: " + PageHost() + "\r\n\r\n");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -304,12 +305,15 @@ TEST_F(FormTest, HostLostOnTickShowsConnectionMessageInFirstRowOnly) {
     expected[0] = NoConnectionMessage;
     EXPECT_EQ(CurrentCaptions(), expected);
     EXPECT_EQ(boxes.Boxes()[0].text, "Null Remote Address.");
+    // Screen readers read the bullet by what its row shows.
+    EXPECT_EQ(Form1->Image1->accessibleName(), QString::fromUtf8("インターネットに接続できません"));
 
     // The network comes back: the next tick restores the rows.
     PageHostResolves(true);
     const std::size_t served = server->Requests().size();
     TickUntilRequests(served + 1);
     EXPECT_EQ(CurrentCaptions(), ExpectedCaptions(SamplePage()));
+    EXPECT_EQ(Form1->Image1->accessibleName(), QString::fromUtf8("衆院予算委で補正予算案を可決"));
 }
 
 TEST_F(FormTest, HungServerIsCutOffAndRowsStay) {
@@ -453,12 +457,14 @@ TEST_F(FormTest, RestoreDuringTheFirstRefreshShowsNothingYet) {
     EXPECT_FALSE(Form1->isVisible());
 }
 
-// A source set by the user, served by the same loopback server.
+// A source set by the user, served by the same loopback server, with a cache of its own.
 class SourceFormTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
         sources = {SourceUrl("/news")};
+        ASSERT_TRUE(cacheHome.isValid());
+        qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
     }
     static std::string SourceUrl(const std::string& path) { return "http://" + PageHost() + path; }
     static Script ByPath(std::map<std::string, Script> answers) {
@@ -470,6 +476,8 @@ protected:
                 Page(404, "")(connection);
         };
     }
+
+    QTemporaryDir cacheHome;
 };
 
 const std::string Feed =
@@ -480,7 +488,7 @@ const std::string Feed =
 
 Captions FeedCaptions() {
     Captions captions;
-    captions[0] = ToShiftJis("株価が反発");
+    captions[0] = "株価が反発";
     captions[1] = "R&&D";
     captions[7] = "http://" + PageHost() + "/a/1";
     return captions;
@@ -491,6 +499,7 @@ struct SourceCase {
     std::map<std::string, Script> answers;
     Captions captions;
     std::size_t requests;
+    const char* secondName; // what a screen reader reads for row 2's bullet
 };
 
 void PrintTo(const SourceCase& row, std::ostream* out) {
@@ -503,6 +512,7 @@ TEST_P(SourceFillTest, FeedsAndPagesFillTheRows) {
     StartServer(ByPath(GetParam().answers));
     CreateForm();
     EXPECT_EQ(CurrentCaptions(), GetParam().captions);
+    EXPECT_EQ(Form1->Image2->accessibleName(), QString::fromUtf8(GetParam().secondName));
     EXPECT_EQ(server->Requests().size(), GetParam().requests);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -512,15 +522,17 @@ const std::string NamingPage =
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, SourceFillTest,
-    testing::Values(SourceCase{"a feed", {{"/news", Page(200, Feed)}}, FeedCaptions(), 1},
+    testing::Values(SourceCase{"a feed", {{"/news", Page(200, Feed)}}, FeedCaptions(), 1, "R&D"},
                     SourceCase{"a page naming its feed",
                                {{"/news", Page(200, NamingPage)}, {"/feed.xml", Page(200, Feed)}},
                                FeedCaptions(),
-                               2},
+                               2,
+                               "R&D"},
                     SourceCase{"a page without a feed",
                                {{"/news", Page(200, SamplePage())}},
                                ExpectedCaptions(SamplePage()),
-                               1}),
+                               1,
+                               "日経平均、終値は３万２千円台"}),
     RowName<SourceCase>);
 
 TEST_F(SourceFormTest, AFeedThatCannotBeReadIsAFailedStart) {
@@ -619,8 +631,152 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
               "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
               "machine or a private network.");
     EXPECT_EQ(publicSource.Requests().size(), 2u);
-    EXPECT_TRUE(server->Requests().empty());
     EXPECT_EQ(CurrentCaptions(), before);
+    // The named feed, now asked directly, is held to the page's rule, also after a restart.
+    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    ASSERT_TRUE(SpinUntil([&] { return boxes.Boxes().size() == 2; }));
+    delete Form1;
+    Form1 = nullptr;
+    EXPECT_EQ(FailedStartMessage<ESockError>().rfind("Not connecting to 127.0.0.1", 0), 0u);
+    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_EQ(publicSource.Requests().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, boxes.Boxes()[0].text);
+}
+
+// A set source is asked as rarely as its server allows, and what it said outlives a restart.
+class SourceEtiquetteTest : public SourceFormTest {
+protected:
+    void Restart() {
+        delete Form1;
+        Form1 = nullptr;
+        CreateForm();
+    }
+    void Refresh() {
+        TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+        RunPostedWork();
+    }
+    std::size_t Requests() const { return server->Requests().size(); }
+    std::string Request(std::size_t n) const { return server->Requests().at(n); }
+    static std::string RequestHead(const std::string& path, const std::string& conditional = "") {
+        return "GET " + path + " HTTP/1.1\r\nHost: " + PageHost() +
+               "\r\nUser-Agent: " + SourceUserAgent() +
+               "\r\nAccept-Encoding: deflate, gzip, br, zstd\r\n" + conditional + "\r\n";
+    }
+};
+
+const std::string Validated = "ETag: W/\"v1\"\r\nLast-Modified: Sat, 12 Dec 2026 08:00:00 GMT\r\n";
+const std::string Conditional =
+    "If-None-Match: W/\"v1\"\r\nIf-Modified-Since: Sat, 12 Dec 2026 08:00:00 GMT\r\n";
+
+// 304 to a request with the validators, the feed otherwise.
+Script ValidatingServer() {
+    return [](LoopbackServer::Connection& connection) {
+        if (connection.Request().find("If-None-Match: W/\"v1\"\r\n") != std::string::npos)
+            connection.Send("HTTP/1.1 304 Not Modified\r\n" + Validated + "\r\n");
+        else
+            Page(200, Feed, Validated)(connection);
+    };
+}
+
+TEST_F(SourceEtiquetteTest, ConditionalRequestsKeepTheRowsOnA304AlsoAfterARestart) {
+    StartServer(ValidatingServer());
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    Refresh();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    Restart();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions()) << "a 304 at start shows the cached rows";
+    ASSERT_EQ(Requests(), 3u);
+    EXPECT_EQ(Request(0), RequestHead("/news"));
+    EXPECT_EQ(Request(1), RequestHead("/news", Conditional));
+    EXPECT_EQ(Request(2), RequestHead("/news", Conditional));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SourceEtiquetteTest, CompressedFeedsGiveTheSameRowsAndABombIsCutAtTheCap) {
+    StartServer(Page(200, Gzipped(Feed), "Content-Encoding: gzip\r\n"));
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    server->SetScript(Page(200, Gzipped(std::string(16 << 20, ' ')), "Content-Encoding: gzip\r\n"));
+    Refresh();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("The page is larger than 8388608 bytes."));
+}
+
+TEST_F(SourceEtiquetteTest, AFreshAnswerHoldsTicksAndARestartBack) {
+    StartServer(Page(200, Feed, "Cache-Control: max-age=600\r\n"));
+    CreateForm();
+    for (int tick = 0; tick < 5; ++tick)
+        Refresh();
+    Restart();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    EXPECT_EQ(Requests(), 1u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SourceEtiquetteTest, RetryAfterHoldsRequestsBackUntilThenWithoutABox) {
+    StartServer(Page(200, Feed));
+    CreateForm();
+    server->SetScript(Page(429, "slow down", "Retry-After: 1\r\n"));
+    Refresh();
+    Refresh();
+    Restart();
+    EXPECT_EQ(Requests(), 2u);
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions()) << "no claim that the internet is gone";
+    EXPECT_TRUE(boxes.Boxes().empty());
+    server->SetScript(Page(200, Feed));
+    TickUntilRequests(3); // once the second has passed
+    EXPECT_EQ(Request(2), RequestHead("/news"));
+}
+
+TEST_F(SourceEtiquetteTest, AStartThatIsAskedToWaitShowsTheCachedRows) {
+    StartServer(Page(200, Feed));
+    CreateForm();
+    server->SetScript(Page(503, "busy"));
+    Restart();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    EXPECT_EQ(Requests(), 2u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsFailsSayingUntilWhen) {
+    StartServer(Page(503, "busy", "Retry-After: 120\r\n"));
+    const std::string prefix =
+        "The server of " + SourceUrl("/news") + " asks not to be asked again before ";
+    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
+    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
+    EXPECT_EQ(Requests(), 1u) << "the second start asked nothing";
+}
+
+TEST_F(SourceEtiquetteTest, ACorruptCacheFileIsIgnored) {
+    StartServer(ValidatingServer());
+    QDir().mkpath(cacheHome.path() + "/marquel");
+    QFile file(SourceCachePath(SourceUrl("/news")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\":\"marquel source cache\",\"version\":1,\"rows\":[tru");
+    file.close();
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    EXPECT_EQ(Request(0), RequestHead("/news"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    Restart();
+    EXPECT_EQ(Request(1), RequestHead("/news", Conditional)) << "written anew";
+}
+
+TEST_F(SourceEtiquetteTest, APermanentMoveAndANamedFeedAreAskedDirectlyFromThenOn) {
+    StartServer(ByPath({{"/news", Page(301, "", "Location: /moved\r\n")},
+                        {"/moved", Page(200, NamingPage)},
+                        {"/feed.xml", Page(200, Feed)}}));
+    CreateForm();
+    Refresh();
+    Restart();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    std::vector<std::string> paths;
+    for (const std::string& request : server->Requests())
+        paths.push_back(request.substr(4, request.find(' ', 4) - 4));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/news", "/moved", "/feed.xml", "/feed.xml", "/feed.xml"}));
 }
 
 // Run in a session without a tray host.

@@ -230,7 +230,8 @@ TEST_F(SourceChoiceTest, HelpShowsBothWaysAndVersionTheProjectVersion) {
          {"Usage: marquel [--source URL]...", "--source <URL>", "--version",
           "marquel --source https://", "--source https://tech.example.jp/atom", "up to 16",
           "[General]", "Source=https://", ", \"https://local.example.jp/feed?area=1,2\"",
-          "marquel.conf", "the command line wins"})
+          "marquel.conf", "the command line wins", "/marquel/, one file per source",
+          "deleting it is always safe"})
         EXPECT_NE(help.find(part), std::string::npos) << part << " missing from\n" << help;
     EXPECT_EQ(ChooseStart({"marquel", "-v"}, Settings(nullptr)).Text,
               "marquel " MARQUEL_VERSION "\n");

@@ -66,4 +66,6 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for needed in fonts-ipafont-gothic ca-certificates libqt6widgets6; do
     [[ "$depends" == *"$needed"* ]] || fail "package does not depend on $needed: $depends"
 done
+[ "$(dpkg-deb --field "$deb" Recommends)" = "fonts-noto-cjk, fonts-noto-color-emoji" ] ||
+    fail "package recommends $(dpkg-deb --field "$deb" Recommends)"
 echo "install test passed"

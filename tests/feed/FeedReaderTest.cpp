@@ -40,10 +40,6 @@ std::string WithBytes(std::string answer, const std::string& bytes) {
     return answer.replace(answer.find('@'), 1, bytes);
 }
 
-std::string Sjis(const char* utf8) {
-    return ToShiftJis(utf8);
-}
-
 // The expected rows: the given ones first, empty rows after them.
 Rows Padded(Rows rows) {
     rows.resize(HeadlineRowCount);
@@ -76,8 +72,8 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
          In("CP932", Rss2(Item("衆院で補正予算案を可決", "http://news.example.jp/a1") +
                               Item("Ｗｉｎｄｏｗｓ①～", "http://news.example.jp/a2"),
                           "Shift_JIS")),
-         {{Sjis("衆院で補正予算案を可決"), "http://news.example.jp/a1"},
-          {Sjis("Ｗｉｎｄｏｗｓ①～"), "http://news.example.jp/a2"}}},
+         {{"衆院で補正予算案を可決", "http://news.example.jp/a1"},
+          {"Ｗｉｎｄｏｗｓ①～", "http://news.example.jp/a2"}}},
         {"RSS 1.0 in EUC-JP, items beside the channel",
          In("EUC-JP",
             "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>"
@@ -89,10 +85,10 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
             "this</dc:title><title>日記です</title>"
             "<link>http://b.jp/1</link></item>"
             "<item><title>二件目</title><link>/2</link></item></rdf:RDF>"),
-         {{Sjis("日記です"), "http://b.jp/1"}, {Sjis("二件目"), "http://news.example.jp/2"}}},
+         {{"日記です", "http://b.jp/1"}, {"二件目", "http://news.example.jp/2"}}},
         {"ISO-2022-JP",
          In("ISO-2022-JP", Rss2(Item("東京は晴れ", "http://a.jp/"), "ISO-2022-JP")),
-         {{Sjis("東京は晴れ"), "http://a.jp/"}}},
+         {{"東京は晴れ", "http://a.jp/"}}},
         {"Atom in UTF-8: relative links, xml:base, self before alternate, a link without rel",
          Atom("<entry><title>一</title><link rel=\"self\" href=\"/self\"/>"
               "<link rel=\"alternate\" href=\"one.html\"/></entry>"
@@ -104,10 +100,10 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
               "<entry><title type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">X "
               "<b>Y</b></div></title><link href=\"http://a.jp/ページ?q=日本#frag\"/></entry>",
               " xml:base=\"http://base.example.jp/dir/\""),
-         {{Sjis("一"), "http://base.example.jp/dir/one.html"},
-          {Sjis("二"), "http://base.example.jp/other/two"},
-          {Sjis("三"), ""},
-          {"A bold && " + Sjis("×"), "http://c.jp/e"},
+         {{"一", "http://base.example.jp/dir/one.html"},
+          {"二", "http://base.example.jp/other/two"},
+          {"三", ""},
+          {"A bold && ×", "http://c.jp/e"},
           {"X Y", "http://a.jp/%E3%83%9A%E3%83%BC%E3%82%B8?q=%E6%97%A5%E6%9C%AC#frag"}}},
         {"Atom entries resolved against the answer's address",
          Atom("<entry><title>A</title><link href=\"../b\"/></entry>"),
@@ -117,11 +113,19 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
               Item("\n  x &amp; y\t&#x65E5;&#26412; \n", "http://a.jp/2") +
               Item("全角　スペース", "http://a.jp/3")),
          {{"A && <B>", "http://a.jp/?x=1&y=2"},
-          {"x && y " + Sjis("日本"), "http://a.jp/2"},
-          {Sjis("全角　スペース"), "http://a.jp/3"}}},
-        {"a character code page 932 lacks",
-         Rss2(Item("速報😀です", "http://a.jp/")),
-         {{Sjis("速報") + "\x81\xAC" + Sjis("です"), "http://a.jp/"}}},
+          {"x && y 日本", "http://a.jp/2"},
+          {"全角　スペース", "http://a.jp/3"}}},
+        {"every character of the title",
+         Rss2(Item("Pokémon", "http://a.jp/1") + Item("𠮷野家 〜 ～", "http://a.jp/2") +
+              Item("☺️ 🇯🇵 😀", "http://a.jp/3") +
+              Item("한국어 简体中文", "http://a.jp/4") + Item("مرحبا שלום", "http://a.jp/5") +
+              Item("Poke\u0301mon – ™", "http://a.jp/6")),
+         {{"Pokémon", "http://a.jp/1"},
+          {"𠮷野家 〜 ～", "http://a.jp/2"},
+          {"☺️ 🇯🇵 😀", "http://a.jp/3"},
+          {"한국어 简体中文", "http://a.jp/4"},
+          {"مرحبا שלום", "http://a.jp/5"},
+          {"Poke\u0301mon – ™", "http://a.jp/6"}}},
         {"more than seven items",
          Rss2(ManyItems(9)),
          {{"T1", "http://x.jp/1"},
@@ -147,10 +151,10 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
           {"", "http://a.jp/untitled"}}},
         {"UTF-8 byte-order mark",
          "\xEF\xBB\xBF" + Rss2(Item("日本", "http://a.jp/")),
-         {{Sjis("日本"), "http://a.jp/"}}},
+         {{"日本", "http://a.jp/"}}},
         {"UTF-16 with a byte-order mark",
          In("UTF-16", Rss2(Item("日本", "http://a.jp/"), "UTF-16")),
-         {{Sjis("日本"), "http://a.jp/"}}},
+         {{"日本", "http://a.jp/"}}},
         {"a blank line before the XML declaration",
          "\n  " + Rss2(Item("A", "http://a.jp/")),
          {{"A", "http://a.jp/"}}},
@@ -158,28 +162,26 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
          Rss2(Item("A\xFF"
                    "B",
                    "http://a.jp/")),
-         {{"A\x81\xAC"
-           "B",
-           "http://a.jp/"}}},
+         {{"A〓B", "http://a.jp/"}}},
         {"Shift_JIS: a byte that begins no character and a pair that forms none",
          WithBytes(In("CP932", Rss2(Item("速報@です", "http://a.jp/"), "Shift_JIS")),
                    "\xFF\x85\x40"),
-         {{Sjis("速報") + "\x81\xAC\x81\xAC" + Sjis("です"), "http://a.jp/"}}},
+         {{"速報〓〓です", "http://a.jp/"}}},
         {"EUC-JP: a byte that begins no character",
          WithBytes(In("EUC-JP", Rss2(Item("速報@です", "http://a.jp/"), "EUC-JP")), "\xFF"),
-         {{Sjis("速報") + "\x81\xAC" + Sjis("です"), "http://a.jp/"}}},
+         {{"速報〓です", "http://a.jp/"}}},
         {"ISO-2022-JP: a pair that forms no character in a JIS X 0208 run",
          WithBytes(In("ISO-2022-JP", Rss2(Item("A@B", "http://a.jp/"), "ISO-2022-JP")),
                    "\x1B$B\x7F\x7F\x1B(B"),
-         {{"A\x81\xAC"
-           "B",
-           "http://a.jp/"}}},
+         {{"A〓B", "http://a.jp/"}}},
         {"no items", Rss2(""), {}},
     };
     for (const FeedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const SourceReading reading = ReadSource(c.answer, Address);
         ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+        for (const HeadlineRow& row : reading.Rows)
+            EXPECT_EQ(row.TitleEncoding, TextEncoding::Utf8);
         const Rows rows = RowsOf(reading);
         const Rows expected = Padded(c.rows);
         for (std::size_t row = 0; row < expected.size(); ++row) {

@@ -71,7 +71,7 @@ struct SourceCase {
 
 TEST(SourceRowsToPublish, FeedsPagesAndFailureStatuses) {
     const SourceCase cases[] = {
-        {"a feed", 200, Feed, ToShiftJis("株価が反発"), ""},
+        {"a feed", 200, Feed, "株価が反発", ""},
         {"a page naming its feed", 200, PageNamingFeed, "(none)",
          "http://news.example.jp/feed.xml"},
         {"a page without a feed", 200, ReadSamplePage(), ToShiftJis("衆院予算委で補正予算案を可決"),
@@ -125,8 +125,7 @@ TEST(SourceRowsToPublish, AnswerThatCannotBeReadOrGivesNoRowsRaisesWhatItIs) {
 
 TEST(NamedFeedRowsToPublish, OnlyAFeedGivesRows) {
     const std::string feedUrl = "http://news.example.jp/feed.xml";
-    EXPECT_EQ(FirstTitle(NamedFeedRowsToPublish(200, Feed, feedUrl, Source)),
-              ToShiftJis("株価が反発"));
+    EXPECT_EQ(FirstTitle(NamedFeedRowsToPublish(200, Feed, feedUrl, Source)), "株価が反発");
     EXPECT_EQ(FirstTitle(NamedFeedRowsToPublish(404, Feed, feedUrl, Source)), "(none)");
     const std::string notAFeed =
         feedUrl + ", which " + Source + " names as its feed, is no RSS or Atom feed";

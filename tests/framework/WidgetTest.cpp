@@ -10,8 +10,10 @@
 #include "TestApplication.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -101,6 +103,108 @@ TEST(Label, KeepsAGiantCaptionWholeAndMeasuresOnlyWhatCanShow) {
     EXPECT_EQ(Render(giant), Render(visible));
 }
 
+// A set source's titles reach the label as UTF-8 and keep every character; the label's size is
+// that of the text itself, so nothing was replaced on the way.
+TEST(Label, DrawsUtf8CaptionsWithEveryCharacter) {
+    const char16_t* const titles[] = {
+        u"Pok\u00e9mon",
+        u"\U00020BB7\u91ce\u5bb6",
+        u"\u263a\ufe0f",
+        u"\U0001F1EF\U0001F1F5",
+        u"\ud55c\uad6d\uc5b4",
+        u"\u7b80\u4f53\u4e2d\u6587",
+        u"\u0645\u0631\u062d\u0628\u0627",
+        u"\u301c",
+        u"Poke\u0301mon",
+    };
+    QWidget parent;
+    for (const char16_t* title : titles) {
+        const QString text = QString::fromUtf16(title);
+        SCOPED_TRACE(text.toStdString());
+        TLabel label(&parent);
+        label.SetCaption(text.toStdString(), TextEncoding::Utf8);
+        EXPECT_EQ(label.Caption(), text.toStdString());
+        EXPECT_EQ(label.CaptionEncoding(), TextEncoding::Utf8);
+        EXPECT_EQ(label.width(), label.fontMetrics().size(Qt::TextSingleLine, text).width());
+    }
+}
+
+// The same characters drawn from code page 932 and from UTF-8 look the same.
+TEST(Label, DrawsBothKindsOfCaptionAlike) {
+    QWidget parent;
+    TLabel cp932(&parent), utf8(&parent);
+    cp932.SetCaption("\x93\xfa\x96\x7b A&&B");
+    utf8.SetCaption("\u65e5\u672c A&&B", TextEncoding::Utf8);
+    EXPECT_EQ(Render(cp932), Render(utf8));
+}
+
+// How much ink an image holds: every pixel's distance from the background, summed.
+long long InkOf(const QImage& image, const QColor& background) {
+    long long ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            ink += std::abs(pixel.red() - background.red()) +
+                   std::abs(pixel.green() - background.green()) +
+                   std::abs(pixel.blue() - background.blue());
+        }
+    }
+    return ink;
+}
+
+// The ink of the text drawn freely, far from any edge.
+long long FreeInkOf(const TLabel& label, const QString& text) {
+    const QColor background = label.palette().color(QPalette::Window);
+    QImage image(label.width() + 40, 80, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(label.font());
+    painter.setPen(label.palette().color(QPalette::WindowText));
+    painter.drawText(QPointF(20, 40), text);
+    painter.end();
+    return InkOf(image, background);
+}
+
+// Glyphs the Japanese face lacks come from the fallback faces, whole: not as "〓", not as the
+// empty boxes of a missing glyph, not cut at the label's edges, even where they reach beyond the
+// face's 12-pixel line.
+TEST(Label, DrawsFallbackGlyphsWhole) {
+    QWidget parent;
+    QFont face(QStringLiteral("IPAPGothic")); // the window's face, at its 12 pixels
+    face.setPixelSize(12);
+    parent.setFont(face);
+    const auto label = [&parent](const char16_t* text) {
+        auto* made = new TLabel(&parent);
+        made->SetCaption(QString::fromUtf16(text).toStdString(), TextEncoding::Utf8);
+        return made;
+    };
+    EXPECT_NE(Render(*label(u"\ud55c\uad6d\uc5b4")), Render(*label(u"\u3013\u3013\u3013")));
+    EXPECT_NE(Render(*label(u"\ud55c\uad6d\uc5b4")), Render(*label(u"\u0378\u0378\u0378")));
+    const char16_t* const tall[] = {u"\ud55c\uad6d\uc5b4", u"\U00020BB7", u"\U0001F600",
+                                    u"A\u0302\u0301\u0303g", u"\u0e24\u0e45\u0e29\u0e35"};
+    for (const char16_t* text : tall) {
+        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+        TLabel& shown = *label(text);
+        const long long free = FreeInkOf(shown, QString::fromUtf16(text));
+        const long long drawn = InkOf(Render(shown), shown.palette().color(QPalette::Window));
+        EXPECT_GT(drawn, free * 98 / 100);
+        EXPECT_LE(shown.height(), 28); // no further than the next row
+    }
+}
+
+// Arabic and Hebrew read right to left and start at the label's left edge, as every title does.
+TEST(Label, DrawsRightToLeftTitlesFromTheLeftEdge) {
+    QWidget parent;
+    for (const char16_t* text : {u"\u0645\u0631\u062d\u0628\u0627", u"\u05e9\u05dc\u05d5\u05dd"}) {
+        TLabel label(&parent);
+        label.SetCaption(QString::fromUtf16(text).toStdString(), TextEncoding::Utf8);
+        const QImage image = Render(label);
+        const QColor background = label.palette().color(QPalette::Window);
+        EXPECT_GT(InkOf(image.copy(0, 0, 4, image.height()), background), 0);
+        EXPECT_EQ(label.width(), label.fontMetrics().horizontalAdvance(QString::fromUtf16(text)));
+    }
+}
+
 TEST(Label, AmpersandUnderlinesNextCharacterAndTwoDrawOne) {
     QWidget parent;
     TLabel plain(&parent), marked(&parent), doubled(&parent);
@@ -185,6 +289,61 @@ TEST(Picture, ReportsADoubleClickAsOneClick) {
     EXPECT_EQ(clicks, 1);
     Click(image, {12, 12}, Qt::LeftButton, {12, 12});
     EXPECT_EQ(clicks, 2);
+}
+
+void Press(QWidget& widget, Qt::Key key, bool autoRepeat = false) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(&widget, &press);
+}
+
+// Three pictures in a window, as a form's bullets: the window is activated, so the first has the
+// focus as Qt gives it, unmarked.
+struct Bullets {
+    QWidget window;
+    std::array<TImage*, 3> images{};
+    std::array<int, 3> clicks{};
+
+    Bullets() {
+        for (std::size_t n = 0; n < images.size(); ++n) {
+            images[n] = new TImage(&window);
+            images[n]->setGeometry(16, 8 + 28 * static_cast<int>(n), 25, 25);
+            images[n]->OnClick = [this, n](TObject*) {
+                ++clicks[n];
+            };
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        images[0]->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    QWidget& Focused() { return *QApplication::focusWidget(); }
+};
+
+TEST(Picture, KeysMoveBetweenPicturesAndClickThem) {
+    Bullets bullets;
+    const QImage unmarked = Render(*bullets.images[0]);
+    Press(bullets.Focused(), Qt::Key_Down); // shows where the focus is, moves nothing
+    EXPECT_EQ(&bullets.Focused(), bullets.images[0]);
+    EXPECT_NE(Render(*bullets.images[0]), unmarked);
+    Press(bullets.Focused(), Qt::Key_Down);
+    EXPECT_EQ(&bullets.Focused(), bullets.images[1]);
+    EXPECT_EQ(Render(*bullets.images[0]), unmarked); // the mark went with the focus
+    Press(bullets.Focused(), Qt::Key_Up);
+    Press(bullets.Focused(), Qt::Key_Up); // round to the last
+    EXPECT_EQ(&bullets.Focused(), bullets.images[2]);
+    Press(bullets.Focused(), Qt::Key_Space);
+    Press(bullets.Focused(), Qt::Key_Space, true); // a held key repeats: no further click
+    Press(bullets.Focused(), Qt::Key_Return);
+    EXPECT_EQ(bullets.clicks, (std::array<int, 3>{0, 0, 2}));
+}
+
+TEST(Picture, AMouseClickNeitherTakesTheFocusNorMarksIt) {
+    Bullets bullets;
+    const QImage unmarked = Render(*bullets.images[1]);
+    Click(*bullets.images[1], {12, 12}, Qt::LeftButton, {12, 12});
+    EXPECT_EQ(bullets.clicks, (std::array<int, 3>{0, 1, 0}));
+    EXPECT_EQ(&bullets.Focused(), bullets.images[0]);
+    EXPECT_EQ(Render(*bullets.images[0]), Render(*bullets.images[2]));
+    EXPECT_EQ(Render(*bullets.images[1]), unmarked);
 }
 
 TEST(StandardExceptionDisplay, ShowsMessageWithTitleAndErrorIcon) {

@@ -2,7 +2,8 @@
 # The shipped binary's start with a source: --help, --version and bad command lines answer in the
 # terminal without a display; an invalid Source in the settings file is a failed start with one
 # box, and so is a settings file that is a FIFO; a --source feed fills the window, winning over
-# that file.
+# that file, and a second start within the feed's max-age shows its rows from the cache in
+# $XDG_CACHE_HOME/marquel/ without a request.
 # Usage (inside netns-run): start_test.sh MARQUEL FEED_FILE
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -66,10 +67,26 @@ test_command_line_source_wins() {
     expect_exit_zero "$app" "after close"
 }
 
+test_a_fresh_feed_is_not_fetched_again_after_a_restart() {
+    "$MARQUEL" --source "http://$MARQUEL_PAGE_HOST/feeds/top.xml" >"$WORK/app3.log" 2>&1 &
+    local app=$!
+    wait_for 15 has_main_window || fail "no window from the cache: $(cat "$WORK/app3.log")"
+    has_error_box && fail "an error box beside the window"
+    [ "$(grep -cx "/feeds/top.xml" "$WORK/requests.log")" = 1 ] ||
+        fail "the fresh feed was fetched again"
+    # Only the one file of the one source (fontconfig keeps its own cache beside it).
+    [ "$(find "$XDG_CACHE_HOME/marquel" -type f -name '*.json' | wc -l)" = 1 ] ||
+        fail "not one cache file: $(find "$XDG_CACHE_HOME/marquel")"
+    [ "$(find "$XDG_CACHE_HOME/marquel" | wc -l)" = 2 ] || fail "more in the cache folder"
+    wmctrl -i -c "$(main_window)"
+    expect_exit_zero "$app" "after close"
+}
+
 test_command_line_answers_in_the_terminal
 start_x yes
-serve_page "$FEED"
+serve_page "$FEED" --cache-control max-age=600
 test_invalid_settings_file_is_a_failed_start
 test_settings_fifo_is_a_failed_start
 test_command_line_source_wins
+test_a_fresh_feed_is_not_fetched_again_after_a_restart
 echo "start test passed"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shipped binary in a real window: no window before the first refresh has returned, then the
-# always-on-top "Marquel" window at its place with yellow titles; closing it ends the program with
-# exit code 0. At 120 dots per inch the layout scales and the bullets keep their own pixels. Without
-# a server: one error box, never a window, exit code 0.
+# always-on-top "Marquel" window at its place with yellow titles, pixel for pixel as it has always
+# been drawn; closing it ends the program with exit code 0. At 120 dots per inch the layout scales
+# and the bullets keep their own pixels. Without a server: one error box, never a window, exit
+# code 0.
 # Usage (inside netns-run): window_test.sh MARQUEL PAGE_FILE BULLET_JPEG [SCREENSHOT [DPI_SHOT]]
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -24,6 +25,14 @@ yellow_pixels() { # window
         -format '%[fx:round(mean*w*h)]' info:
 }
 
+# The sample page's window as the program has always drawn it, before any keyboard use.
+WINDOW_PICTURE=$(dirname "$0")/../fixtures/window_sample_page.png
+differing_pixels() { /usr/bin/compare -metric AE "$1" "$WINDOW_PICTURE" null: 2>&1 || true; }
+looks_as_it_always_did() { # window
+    yellow_pixels "$1" >/dev/null
+    [ "$(differing_pixels "$WORK/window.png")" = 0 ]
+}
+
 test_window_after_first_refresh() {
     serve_page "$PAGE" --delay 2
     "$MARQUEL" >"$WORK/app.log" 2>&1 &
@@ -42,6 +51,8 @@ test_window_after_first_refresh() {
     local yellow
     yellow=$(yellow_pixels "$window")
     [ "$yellow" -gt 200 ] || fail "only $yellow yellow pixels: no titles drawn"
+    wait_for 5 looks_as_it_always_did "$window" ||
+        fail "the window differs from $WINDOW_PICTURE in $(differing_pixels "$WORK/window.png") pixels"
     [ -z "$SHOT" ] || screenshot "$SHOT"
     wmctrl -i -c "$window"
     expect_exit_zero "$app" "after close"

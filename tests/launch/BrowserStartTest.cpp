@@ -5,7 +5,6 @@
 #include "OpenLink.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
-#include "XdgHttpHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +76,15 @@ TEST(BrowserStartTest, TwoStartsTwoProcessesAndNoChildLeft) {
     EXPECT_EQ(ChildProcessCount(), 0) << "a start left a child (or a zombie) behind";
 }
 
-TEST(BrowserStartTest, HandlerInTheRegistryIsNeverStartedTheDesktopsWay) {
-    EXPECT_FALSE(OpenInUnservedHttpHandler("http://a.jp/"));
+// Feed links of 500 bytes and more are common; the registered command line holds 511.
+TEST(BrowserStartTest, LinkTooLongForTheCommandLineOpensTheDesktopsWay) {
+    const std::string link = "http://a.jp/" + std::string(1988, 'x');
+    ASSERT_EQ(link.size(), 2000U);
+    ASSERT_TRUE(OpenLink(link));
+    const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].Arguments, std::vector{link});
+    EXPECT_EQ(ChildProcessCount(), 0);
 }
 
 TEST(BrowserStartTest, FailedStartIsSilent) {

@@ -75,5 +75,8 @@ int UnusedLoopbackPort();
 // "HTTP/1.0 <status line rest>\r\n<headers>\r\n" followed by the body.
 std::string HttpAnswer(std::string_view status, std::string_view headers, std::string_view body);
 
+// `bytes` compressed with gzip, for answers with Content-Encoding: gzip.
+std::string Gzipped(std::string_view bytes);
+
 // A script that sends `bytes` and closes.
 LoopbackServer::Script Answering(std::string bytes);

@@ -1,0 +1,175 @@
+#include "SourceCacheFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QString Format = QStringLiteral("marquel source cache");
+constexpr int Version = 1;
+// Times outside this are no times this program wrote (year 1970 to about 36800).
+constexpr qint64 LatestTime = qint64(1) << 40;
+
+QString Bytes(std::string_view bytes) {
+    return QString::fromLatin1(
+        QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64());
+}
+
+qint64 Seconds(TimePoint time) {
+    return time.time_since_epoch().count();
+}
+
+QJsonArray RowsArray(const CachedRows& rows) {
+    QJsonArray array;
+    for (const CachedRow& row : rows)
+        array.append(
+            QJsonObject{{"title", QString::fromStdString(row.Title)}, {"link", Bytes(row.Link)}});
+    return array;
+}
+
+QJsonObject StateObject(const SourceState& state, const std::string& source) {
+    QJsonObject object{{"format", Format},
+                       {"version", Version},
+                       {"source", Bytes(source)},
+                       {"movedTo", Bytes(state.MovedTo)},
+                       {"feedUrl", Bytes(state.FeedUrl)},
+                       {"feedNamedAt", Seconds(state.FeedNamedAt)},
+                       {"feedPublicOnly", state.FeedPublicOnly},
+                       {"etag", Bytes(state.Validators.ETag)},
+                       {"lastModified", Bytes(state.Validators.LastModified)},
+                       {"freshUntil", Seconds(state.FreshUntil)},
+                       {"notBefore", Seconds(state.NotBefore)},
+                       {"backOff", static_cast<qint64>(state.BackOff.count())}};
+    if (state.Rows)
+        object.insert("rows", RowsArray(*state.Rows));
+    return object;
+}
+
+// Reads the fields of one object, remembering whether any was missing or of the wrong kind.
+class FieldReader {
+public:
+    explicit FieldReader(QJsonObject object) : Object(std::move(object)) {}
+    bool Good() const { return AllGood; }
+
+    std::string Text(const char* name) {
+        const QJsonValue value = Object.value(QLatin1String(name));
+        AllGood = AllGood && value.isString();
+        return value.toString().toStdString();
+    }
+    std::string Bytes(const char* name) {
+        const QJsonValue value = Object.value(QLatin1String(name));
+        const auto decoded = QByteArray::fromBase64Encoding(
+            value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        AllGood = AllGood && value.isString() && decoded;
+        return decoded ? decoded.decoded.toStdString() : std::string();
+    }
+    qint64 Number(const char* name) {
+        const QJsonValue value = Object.value(QLatin1String(name));
+        const double number = value.toDouble(-1);
+        const bool whole = value.isDouble() && number >= 0 && number <= double(LatestTime) &&
+                           number == double(qint64(number));
+        AllGood = AllGood && whole;
+        return whole ? qint64(number) : 0;
+    }
+    TimePoint Time(const char* name) { return TimePoint(std::chrono::seconds(Number(name))); }
+    bool Flag(const char* name) {
+        const QJsonValue value = Object.value(QLatin1String(name));
+        AllGood = AllGood && value.isBool();
+        return value.toBool();
+    }
+
+private:
+    QJsonObject Object;
+    bool AllGood = true;
+};
+
+std::optional<CachedRows> ReadRows(const QJsonValue& value) {
+    const QJsonArray array = value.toArray();
+    CachedRows rows;
+    if (!value.isArray() || array.size() != qsizetype(rows.size()))
+        return std::nullopt;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const QJsonValue element = array.at(qsizetype(row));
+        FieldReader fields(element.toObject());
+        rows[row] = {fields.Text("title"), fields.Bytes("link")};
+        if (!element.isObject() || !fields.Good())
+            return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<SourceState> ReadState(const QJsonObject& object) {
+    FieldReader fields(object);
+    SourceState state;
+    state.MovedTo = fields.Bytes("movedTo");
+    state.FeedUrl = fields.Bytes("feedUrl");
+    state.FeedNamedAt = fields.Time("feedNamedAt");
+    state.FeedPublicOnly = fields.Flag("feedPublicOnly");
+    state.Validators = {fields.Bytes("etag"), fields.Bytes("lastModified")};
+    state.FreshUntil = fields.Time("freshUntil");
+    state.NotBefore = fields.Time("notBefore");
+    state.BackOff = std::chrono::seconds(fields.Number("backOff"));
+    if (object.contains(QLatin1String("rows")))
+        state.Rows = ReadRows(object.value(QLatin1String("rows")));
+    if (!fields.Good() || (object.contains(QLatin1String("rows")) && !state.Rows))
+        return std::nullopt;
+    return state;
+}
+
+} // namespace
+
+QString SourceCacheFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/marquel/");
+}
+
+QString SourceCachePath(const std::string& source) {
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(source), QCryptographicHash::Sha256);
+    return SourceCacheFolder() + QString::fromLatin1(hash.toHex().left(32)) +
+           QStringLiteral(".json");
+}
+
+QByteArray EncodeSourceState(const SourceState& state, const std::string& source) {
+    return QJsonDocument(StateObject(state, source)).toJson(QJsonDocument::Compact);
+}
+
+std::optional<SourceState> DecodeSourceState(const QByteArray& bytes, const std::string& source) {
+    if (bytes.size() > MaxCacheFileBytes)
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(bytes).object();
+    FieldReader header(object);
+    const bool ours = header.Text("format") == Format.toStdString() &&
+                      header.Number("version") == Version && header.Bytes("source") == source;
+    if (!header.Good() || !ours)
+        return std::nullopt;
+    return ReadState(object);
+}
+
+SourceState LoadSourceState(const std::string& source) {
+    QFile file(SourceCachePath(source));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxCacheFileBytes)
+        return {};
+    return DecodeSourceState(file.read(MaxCacheFileBytes + 1), source).value_or(SourceState{});
+}
+
+bool SaveSourceState(const SourceState& state, const std::string& source) {
+    QByteArray bytes = EncodeSourceState(state, source);
+    if (bytes.size() > MaxCacheFileBytes) {
+        SourceState withoutRows = state;
+        withoutRows.Rows.reset();
+        withoutRows.Validators = {};
+        bytes = EncodeSourceState(withoutRows, source);
+    }
+    const QString path = SourceCachePath(source);
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}

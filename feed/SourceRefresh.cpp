@@ -1,0 +1,151 @@
+#include "SourceRefresh.h"
+
+#include "Cp932Conversion.h"
+#include "Exception.h"
+#include "HttpAnswer.h"
+#include "HttpWait.h"
+#include "RefreshRows.h"
+#include "SourceCacheFile.h"
+#include "SourceRequest.h"
+#include "TNMHTTP.h"
+
+#include <utility>
+
+namespace {
+
+// The cache keeps titles as UTF-8 text, whichever kind the answer gave (a page's headline block
+// is code page 932), and gives them back as UTF-8.
+CachedRows ToCache(const HeadlineRows& rows) {
+    CachedRows cached;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const HeadlineRow& from = rows[row];
+        cached[row] = {from.TitleEncoding == TextEncoding::Utf8 ? from.Title
+                                                                : Cp932ToUtf8(from.Title),
+                       from.Link};
+    }
+    return cached;
+}
+
+HeadlineRows FromCache(const CachedRows& cached) {
+    HeadlineRows rows;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        rows[row] = {cached[row].Title, cached[row].Link, TextEncoding::Utf8};
+    return rows;
+}
+
+} // namespace
+
+TimePoint SourceRefresh::SystemNow() {
+    return std::chrono::floor<std::chrono::seconds>(Clock::now());
+}
+
+SourceRefresh::SourceRefresh(std::string source, TimeSource now)
+    : Source(std::move(source)), Now(std::move(now)), State(LoadSourceState(Source)) {
+    LimitToNow(State, Now());
+    Saved = State;
+}
+
+std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
+    const bool start = !std::exchange(Started, true);
+    const TimePoint now = Now();
+    if (!MayAsk(State, now))
+        return Held(State.Rows ? Reply::Unchanged : Reply::Wait, start,
+                    AddressToAsk(State, Source, now));
+    try {
+        std::optional<HeadlineRows> rows = Fetch(http, now, start);
+        Save();
+        return rows;
+    } catch (...) {
+        Save(); // what the answers said holds even when the refresh failed
+        throw;
+    }
+}
+
+std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, bool start) {
+    const HttpDeadline deadline(http.TimeOut); // one bound for the page and the feed it names
+    std::string url = AddressToAsk(State, Source, now);
+    const bool askedFeed = url == State.FeedUrl;
+    Reply reply = Ask(http, url, deadline, now, askedFeed && State.FeedPublicOnly);
+    if (reply == Reply::Content && !askedFeed) {
+        SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), url);
+        if (answer.FeedUrl.empty()) {
+            ForgetNamedFeed(State);
+            return Took(std::move(answer.Rows), now);
+        }
+        // A page on a public host may not name a feed on this machine or a private network.
+        const bool publicOnly = http.StartedOnPublicHost();
+        NoteNamedFeed(State, answer.FeedUrl, now, publicOnly);
+        url = std::move(answer.FeedUrl);
+        reply = Ask(http, url, deadline, now, publicOnly);
+    }
+    if (reply != Reply::Content)
+        return Held(reply, start, url);
+    try {
+        return Took(NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), url, Source),
+                    now);
+    } catch (const Exception&) {
+        NoteFailure(State, url); // a remembered feed that is no feed now: ask the page again
+        throw;
+    }
+}
+
+SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
+                                        const HttpDeadline& deadline, TimePoint now,
+                                        bool publicOnly) {
+    http.Get(url, deadline, SourceRequest{ConditionalLinesFor(State, url, Source)},
+             publicOnly ? NetworkReach::PublicOnly : NetworkReach::FromStart);
+    Last = HeaderValues::Of(http.Header);
+    if (IsFailureStatus(http.StatusCode) && !AsksToWait(http.StatusCode)) {
+        NoteFailure(State, url);
+        return Reply::Failed;
+    }
+    // A move is remembered once the new address answers as a server that is there.
+    if (!http.MovedTo.empty())
+        NoteMovedForGood(State, Source, url, http.MovedTo);
+    if (http.StatusCode == 304) {
+        NoteNotModified(State, Last.Fields(), now);
+        return Reply::Unchanged;
+    }
+    if (AsksToWait(http.StatusCode)) {
+        NoteAskedToWait(State, Last.Fields(), now);
+        return Reply::Wait;
+    }
+    return Reply::Content;
+}
+
+std::optional<HeadlineRows> SourceRefresh::Took(std::optional<HeadlineRows> rows, TimePoint now) {
+    if (rows)
+        NoteRows(State, Last.Fields(), ToCache(*rows), now);
+    return rows;
+}
+
+std::optional<HeadlineRows> SourceRefresh::Held(Reply reply, bool start,
+                                                const std::string& url) const {
+    // Once running, the labels hold the rows; only a start needs them from the cache.
+    if (!start || reply == Reply::Failed)
+        return std::nullopt;
+    if (State.Rows)
+        return FromCache(*State.Rows);
+    if (reply == Reply::Wait)
+        throw Exception(WaitMessage(url, State.NotBefore));
+    return std::nullopt;
+}
+
+void SourceRefresh::Save() {
+    if (State == Saved)
+        return;
+    SaveSourceState(State, Source); // a cache that cannot be written costs a full request
+    Saved = State;
+}
+
+SourceRefresh::HeaderValues SourceRefresh::HeaderValues::Of(const std::string& head) {
+    const auto field = [&](std::string_view name) {
+        return HeaderFieldIn(head, name);
+    };
+    return {field("ETag"), field("Last-Modified"), field("Cache-Control"), field("Expires"),
+            field("Date"), field("Age"),           field("Retry-After")};
+}
+
+AnswerFields SourceRefresh::HeaderValues::Fields() const {
+    return {ETag, LastModified, {CacheControl, Expires, Date, Age}, RetryAfter};
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The refresh of a source the user set, as the most careful of clients: no request while the last
+// answer is fresh or the server asked to wait, conditional requests, permanent moves and the named
+// feed remembered, and all of it kept in the source's cache file across restarts.
+
+#include "HeadlineParser.h"
+#include "SourceState.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class HttpDeadline;
+class TNMHTTP;
+
+class SourceRefresh {
+public:
+    using TimeSource = std::function<TimePoint()>;
+    // The system clock in whole seconds.
+    static TimePoint SystemNow();
+
+    // Reads what the cache file of `source` holds; a file that cannot be read counts as none.
+    // `now` tells the time; the benchmark runs an hour of ticks on a clock of its own.
+    explicit SourceRefresh(std::string source, TimeSource now = SystemNow);
+
+    // The rows to publish, or none to keep the rows as they are. The first call is the start:
+    // when the cached answer is fresh, unchanged (304) or the server asks to wait, it gives the
+    // cached rows, and raises Exception saying when the server allows the next request when there
+    // are none. Raises as the component and the reader do otherwise.
+    std::optional<HeadlineRows> Refresh(TNMHTTP& http);
+
+private:
+    enum class Reply { Content, Unchanged, Wait, Failed };
+
+    std::optional<HeadlineRows> Fetch(TNMHTTP& http, TimePoint now, bool start);
+    Reply Ask(TNMHTTP& http, const std::string& url, const HttpDeadline& deadline, TimePoint now,
+              bool publicOnly);
+    std::optional<HeadlineRows> Took(std::optional<HeadlineRows> rows, TimePoint now);
+    std::optional<HeadlineRows> Held(Reply reply, bool start, const std::string& url) const;
+    void Save();
+
+    std::string Source;
+    TimeSource Now;
+    SourceState State;
+    SourceState Saved;
+    bool Started = false;
+
+    // The header values of the last answer, which the state's notes look at.
+    struct HeaderValues {
+        std::string ETag, LastModified, CacheControl, Expires, Date, Age, RetryAfter;
+        static HeaderValues Of(const std::string& head);
+        AnswerFields Fields() const;
+    } Last;
+};
