@@ -4,6 +4,7 @@
 // scaling by the ratio of the new text height to 12 pixels amounts to.
 
 #include "Pictures.h"
+#include "RefreshInterval.h"
 #include "Unit1.h"
 
 #include <QFont>
@@ -46,9 +47,6 @@ constexpr ImageEntry ImageLayout[] = {
     {&TForm1::Image4, 92, 4},  {&TForm1::Image5, 120, 5}, {&TForm1::Image6, 148, 6},
     {&TForm1::Image7, 176, 7},
 };
-
-// 60000 ms in every build but the soak test's.
-constexpr int TimerInterval = MARQUEL_REFRESH_INTERVAL_MS;
 
 QFont FormFont() {
     // Debian has no such face; IPAPGothic is drawn to the same metrics.
@@ -117,7 +115,7 @@ void CreateComponents(TForm1& form) {
     };
 
     form.Timer1 = new TTimer(&form);
-    form.Timer1->SetInterval(TimerInterval);
+    form.Timer1->SetInterval(RefreshIntervalMilliseconds());
     form.Timer1->SetEnabled(true);
     form.Timer1->SetOnTimer([&form](TObject* sender) { form.Timer1Timer(sender); });
 }

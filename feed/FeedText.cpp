@@ -86,11 +86,6 @@ QString FoldWhiteSpace(const QString& text) {
     return folded;
 }
 
-std::string ToCp932(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return Utf8ToCp932({utf8.constData(), static_cast<std::size_t>(utf8.size())});
-}
-
 std::string TitleCaption(const QString& title) {
     QString caption = FoldWhiteSpace(title);
     caption.replace(u'&', QLatin1String("&&"));

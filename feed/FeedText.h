@@ -3,6 +3,8 @@
 // The text rules of the feed reader: how an answer's bytes become text, and how a title and a
 // link become a row's caption bytes.
 
+#include "Cp932Text.h"
+
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -21,10 +23,6 @@ bool DeclaresXml(const QString& text);
 // XML white space runs folded to one blank and trimmed. Other spaces, such as the ideographic
 // space that Japanese titles set on purpose, are kept.
 QString FoldWhiteSpace(const QString& text);
-
-// text in code page 932 through glibc's "CP932"; a character that code page 932 cannot hold
-// becomes "〓" (0x81 0xAC).
-std::string ToCp932(const QString& text);
 
 // A title as a label caption: white space folded, in UTF-8 with every character kept, every "&"
 // doubled so the label draws it rather than taking it for an accelerator mark.

@@ -2,15 +2,12 @@
 
 #include "Exception.h"
 #include "FeedReader.h"
+#include "HttpAnswer.h"
 #include "KanjiConversion.h"
 
 #include <algorithm>
 
 namespace {
-
-bool Failed(int statusCode) {
-    return statusCode >= FirstFailureStatus;
-}
 
 HeadlineRows MarkerCutRows(std::string page) {
     return ExtractHeadlines(EucToSjis(std::move(page)));
@@ -37,13 +34,13 @@ SourceAnswerRows RowsOf(SourceReading reading, std::string answer) {
 } // namespace
 
 std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body) {
-    if (Failed(statusCode))
+    if (IsFailureStatus(statusCode))
         return std::nullopt;
     return MarkerCutRows(std::move(body));
 }
 
 SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source) {
-    if (Failed(statusCode))
+    if (IsFailureStatus(statusCode))
         return {};
     SourceReading reading = ReadSource(body, source);
     if (reading.What == SourceReading::Kind::PageNamingFeed)
@@ -53,7 +50,7 @@ SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std
 
 SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
                                         const std::string& feedUrl, const std::string& source) {
-    if (Failed(statusCode))
+    if (IsFailureStatus(statusCode))
         return {};
     SourceReading feed = ReadSource(body, feedUrl);
     if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)

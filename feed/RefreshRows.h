@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-// Answers of this status and above keep the rows as they are: their bodies are error pages, and
+// A failure status (IsFailureStatus) keeps the rows as they are: its body is an error page, and
 // the component's failure handler has put the connection message into the first row instead.
-inline constexpr int FirstFailureStatus = 400;
 
 // The rows of the compiled-in page's answer: the marker cut of the body, converted from EUC-JP
 // in place; none for a failure status. Never raises.

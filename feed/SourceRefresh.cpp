@@ -96,7 +96,7 @@ SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
     http.Get(url, deadline, SourceRequest{ConditionalLinesFor(State, url, Source)},
              publicOnly ? NetworkReach::PublicOnly : NetworkReach::FromStart);
     Last = HeaderValues::Of(http.Header);
-    if (http.StatusCode >= FirstFailureStatus && !AsksToWait(http.StatusCode)) {
+    if (IsFailureStatus(http.StatusCode) && !AsksToWait(http.StatusCode)) {
         NoteFailure(State, url);
         Failure = url + " answered with status " + std::to_string(http.StatusCode);
         return Reply::Failed;

@@ -34,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SourceReading reading = ReadSource(answer, "http://feed.example.jp/dir/top.xml");
     Check(IsKeptLink(reading.FeedUrl));
     Check((reading.What == SourceReading::Kind::PageNamingFeed) == !reading.FeedUrl.empty());
-    Check((reading.What == SourceReading::Kind::Failure) == !reading.Message.empty());
+    // A failure says what was wrong and a plain page may say what it is; a feed says nothing.
+    using Kind = SourceReading::Kind;
+    Check(reading.What != Kind::Failure || !reading.Message.empty());
+    Check(reading.What == Kind::Failure || reading.What == Kind::PlainPage ||
+          reading.Message.empty());
     Check(reading.Dates.size() <= reading.Rows.size());
     for (const HeadlineRow& row : reading.Rows) {
         Check(IsKeptLink(row.Link));

@@ -1,6 +1,7 @@
 #include "CurlTransfer.h"
 
 #include "AddressReach.h"
+#include "Exception.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -10,10 +11,24 @@
 namespace {
 
 // libcurl's global state is set up by the first transfer of the program, on the GUI thread.
-CURLM* NewMultiHandle() {
+void InitialiseLibcurl() {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)initialised;
-    return curl_multi_init();
+    if (initialised != CURLE_OK)
+        throw ESockError(std::string("libcurl cannot start: ") + curl_easy_strerror(initialised));
+}
+
+// What libcurl said when it refused a call; `what` names the call or option.
+[[noreturn]] void Refused(const std::string& what, const char* reason) {
+    throw ESockError("libcurl refused " + what + ": " + reason);
+}
+
+[[noreturn]] void OutOfMemory() {
+    throw ESockError("libcurl cannot start a transfer: out of memory");
+}
+
+std::string OptionName(CURLoption option) {
+    const curl_easyoption* known = curl_easy_option_by_id(option);
+    return known ? std::string("CURLOPT_") + known->name : "option " + std::to_string(option);
 }
 
 // The IP address of a socket address in text, as inet_ntop writes it; empty for other families.
@@ -33,66 +48,97 @@ std::string AddressText(const sockaddr* address) {
 
 CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly,
                            const SourceRequest* source)
-    : Answer(answer), Multi(NewMultiHandle()), Easy(curl_easy_init()), PublicOnly(publicOnly) {
+    : Answer(answer), PublicOnly(publicOnly) {
+    InitialiseLibcurl();
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&Timer, &QTimer::timeout, [this] { Act(CURL_SOCKET_TIMEOUT, 0); });
-    curl_multi_setopt(Multi, CURLMOPT_SOCKETFUNCTION, &CurlTransfer::OnSocket);
-    curl_multi_setopt(Multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(Multi, CURLMOPT_TIMERFUNCTION, &CurlTransfer::OnTimer);
-    curl_multi_setopt(Multi, CURLMOPT_TIMERDATA, this);
-    SetOptions(url, source);
+    try {
+        Prepare(url, source);
+    } catch (...) {
+        Release();
+        throw;
+    }
 }
 
 CurlTransfer::~CurlTransfer() {
+    Release();
+}
+
+// Nothing to report from here: the exchange is over whatever these return.
+void CurlTransfer::Release() {
     curl_multi_remove_handle(Multi, Easy);
     curl_easy_cleanup(Easy);
     curl_multi_cleanup(Multi);
     curl_slist_free_all(HeaderLines);
 }
 
-void CurlTransfer::SetOptions(const std::string& url, const SourceRequest* source) {
-    curl_easy_setopt(Easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 0L);  // the component runs its own loop
+// A refused option would leave libcurl's default in place: another protocol, no certificate
+// check, a cached name. The exchange fails instead, naming the option.
+template <class Value> void CurlTransfer::Set(CURLoption option, Value value) {
+    if (const CURLcode code = curl_easy_setopt(Easy, option, value); code != CURLE_OK)
+        Refused(OptionName(option), curl_easy_strerror(code));
+}
+
+template <class Value> void CurlTransfer::Set(CURLMoption option, Value value) {
+    if (const CURLMcode code = curl_multi_setopt(Multi, option, value); code != CURLM_OK)
+        Refused("multi option " + std::to_string(option), curl_multi_strerror(code));
+}
+
+void CurlTransfer::Prepare(const std::string& url, const SourceRequest* source) {
+    Multi = curl_multi_init();
+    Easy = curl_easy_init();
     HeaderLines = curl_slist_append(nullptr, "Accept:"); // libcurl's own Accept line goes
+    if (!Multi || !Easy || !HeaderLines)
+        OutOfMemory();
+    Set(CURLMOPT_SOCKETFUNCTION, &CurlTransfer::OnSocket);
+    Set(CURLMOPT_SOCKETDATA, this);
+    Set(CURLMOPT_TIMERFUNCTION, &CurlTransfer::OnTimer);
+    Set(CURLMOPT_TIMERDATA, this);
+    Set(CURLOPT_URL, url.c_str());
+    Set(CURLOPT_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_FOLLOWLOCATION, 0L); // the component runs its own loop
     if (source)
         AskAsSource(*source);
     else
         AskPlainly();
-    curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, HeaderLines);
-    curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(Easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L); // a proxy's answer is no head
+    Set(CURLOPT_HTTPHEADER, HeaderLines);
+    Set(CURLOPT_SSL_VERIFYPEER, 1L);
+    Set(CURLOPT_SSL_VERIFYHOST, 2L);
+    Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L); // a proxy's answer is no head
     // A refresh once a minute must see the network as it is now, not as a cache saw it.
-    curl_easy_setopt(Easy, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
-    curl_easy_setopt(Easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
+    Set(CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+    Set(CURLOPT_FORBID_REUSE, 1L);
+    Set(CURLOPT_NOSIGNAL, 1L);
     // Without it, ending an exchange waits for a name lookup that is still running.
-    curl_easy_setopt(Easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(Easy, CURLOPT_ERRORBUFFER, ErrorBuffer);
-    curl_easy_setopt(Easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeadLine);
-    curl_easy_setopt(Easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
-    curl_easy_setopt(Easy, CURLOPT_WRITEDATA, this);
+    Set(CURLOPT_QUICK_EXIT, 1L);
+    Set(CURLOPT_ERRORBUFFER, ErrorBuffer);
+    Set(CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeadLine);
+    Set(CURLOPT_HEADERDATA, this);
+    Set(CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+    Set(CURLOPT_WRITEDATA, this);
     // The address is checked when the socket is made for it, after the name was resolved: a name
     // that resolves differently between a check and the connect cannot slip through.
-    curl_easy_setopt(Easy, CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::OnOpenSocket);
-    curl_easy_setopt(Easy, CURLOPT_OPENSOCKETDATA, this);
+    Set(CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::OnOpenSocket);
+    Set(CURLOPT_OPENSOCKETDATA, this);
 }
 
 void CurlTransfer::AskPlainly() {
-    curl_easy_setopt(Easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(Easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L); // the body ends at the close
+    Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    Set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L); // the body ends at the close
 }
 
 void CurlTransfer::AskAsSource(const SourceRequest& source) {
-    curl_easy_setopt(Easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(Easy, CURLOPT_USERAGENT, SourceUserAgent().c_str());
-    curl_easy_setopt(Easy, CURLOPT_ACCEPT_ENCODING, ""); // all that this libcurl decodes
-    for (const std::string& line : source.ConditionalLines)
-        HeaderLines = curl_slist_append(HeaderLines, line.c_str());
+    Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    Set(CURLOPT_USERAGENT, SourceUserAgent().c_str());
+    Set(CURLOPT_ACCEPT_ENCODING, ""); // all that this libcurl decodes
+    for (const std::string& line : source.ConditionalLines) {
+        curl_slist* longer = curl_slist_append(HeaderLines, line.c_str());
+        if (!longer)
+            OutOfMemory();
+        HeaderLines = longer;
+    }
 }
 
 TransferResult CurlTransfer::Run(const HttpDeadline& deadline) {
@@ -102,11 +148,15 @@ TransferResult CurlTransfer::Run(const HttpDeadline& deadline) {
         NestedWait*& Wait;
         ~Forget() { Wait = nullptr; }
     } forget{Wait};
-    curl_multi_add_handle(Multi, Easy);
+    if (const CURLMcode code = curl_multi_add_handle(Multi, Easy); code != CURLM_OK)
+        Refused("the transfer", curl_multi_strerror(code));
     wait.Run();
+    if (MultiFailure != CURLM_OK)
+        Refused("to go on with the transfer", curl_multi_strerror(MultiFailure));
     TransferResult result;
     result.Code = StoppedAfterRedirectHead ? CURLE_OK : Result.value_or(CURLE_OK);
-    curl_easy_getinfo(Easy, CURLINFO_OS_ERRNO, &result.OsErrno);
+    if (curl_easy_getinfo(Easy, CURLINFO_OS_ERRNO, &result.OsErrno) != CURLE_OK)
+        result.OsErrno = 0; // the message then goes without the socket error
     result.Detail = ErrorBuffer;
     const char* connected = nullptr;
     if (curl_easy_getinfo(Easy, CURLINFO_PRIMARY_IP, &connected) == CURLE_OK && connected)
@@ -176,9 +226,16 @@ void CurlTransfer::AddNotifier(curl_socket_t socket, QSocketNotifier::Type type,
     Notifiers.push_back(std::move(notifier));
 }
 
+// Runs from Qt's signals, so a failure is handed to Run through the wait, not raised here.
 void CurlTransfer::Act(curl_socket_t socket, int events) {
     int running = 0;
-    curl_multi_socket_action(Multi, socket, events, &running);
+    if (const CURLMcode code = curl_multi_socket_action(Multi, socket, events, &running);
+        code != CURLM_OK) {
+        MultiFailure = code;
+        if (Wait)
+            Wait->Finish();
+        return;
+    }
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(Multi, &queued)) {
         if (message->msg != CURLMSG_DONE)

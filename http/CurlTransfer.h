@@ -32,14 +32,15 @@ public:
     // name or connection kept for a later exchange. Reading ends after the head of a redirect.
     // With publicOnly, no connection is opened to a private-network address. With `source`, the
     // request is the one of a source the user set (SourceRequest.h), and the body ends where its
-    // head says, as HTTP/1.1 has it.
+    // head says, as HTTP/1.1 has it. Raises ESockError naming the option when libcurl refuses one.
     CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly = false,
                  const SourceRequest* source = nullptr);
     ~CurlTransfer(); // ends the exchange and closes its connection
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
-    // Runs the exchange to its end. Raises what NestedWait::Run raises (deadline, program ends).
+    // Runs the exchange to its end. Raises what NestedWait::Run raises (deadline, program ends),
+    // and ESockError when libcurl's multi interface fails.
     TransferResult Run(const HttpDeadline& deadline);
 
 private:
@@ -48,16 +49,19 @@ private:
     static std::size_t OnHeadLine(char* data, std::size_t, std::size_t size, void* self);
     static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* self);
     static curl_socket_t OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address);
-    void SetOptions(const std::string& url, const SourceRequest* source);
+    void Prepare(const std::string& url, const SourceRequest* source); // handles and options
     void AskPlainly();
     void AskAsSource(const SourceRequest& source);
+    template <class Value> void Set(CURLoption option, Value value);
+    template <class Value> void Set(CURLMoption option, Value value);
+    void Release();
     void Watch(curl_socket_t socket, int what);
     void AddNotifier(curl_socket_t socket, QSocketNotifier::Type type, int event);
     void Act(curl_socket_t socket, int events);
 
     AnswerCollector& Answer;
-    CURLM* Multi;
-    CURL* Easy;
+    CURLM* Multi = nullptr;
+    CURL* Easy = nullptr;
     curl_slist* HeaderLines = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     QTimer Timer;
@@ -67,6 +71,7 @@ private:
     std::vector<std::unique_ptr<QSocketNotifier>> Retired;
     NestedWait* Wait = nullptr;
     std::optional<CURLcode> Result;
+    CURLMcode MultiFailure = CURLM_OK;
     bool StoppedAfterRedirectHead = false;
     bool PublicOnly;
     std::string RefusedAddress;

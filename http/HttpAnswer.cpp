@@ -51,7 +51,11 @@ StatusKind ClassifyStatus(int status) {
     }
     if (status < 300)
         return StatusKind::Success;
-    return status >= 400 ? StatusKind::Failure : StatusKind::Unsupported;
+    return IsFailureStatus(status) ? StatusKind::Failure : StatusKind::Unsupported;
+}
+
+bool IsFailureStatus(int status) {
+    return status >= 400;
 }
 
 AnswerCollector::AnswerCollector(std::size_t maxBodyBytes, std::size_t maxHeadBytes)

@@ -17,6 +17,9 @@ enum class StatusKind { Success, Redirect, Failure, Unsupported };
 // above: failure. Every other 3xx: unsupported (the component does not loop on them).
 StatusKind ClassifyStatus(int status);
 
+// 400 and above: the answer is a failure, its body an error page.
+bool IsFailureStatus(int status);
+
 enum class AnswerFault {
     None,
     HeadTooLarge, // status line and header lines above the head cap

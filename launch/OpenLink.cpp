@@ -25,7 +25,7 @@ bool OpenLink(const std::string& link) {
     // The registry names no browser: the desktop's handler, if it has one, takes more than a
     // program and the link, and is started the desktop's own way.
     if (registeredCommand.empty())
-        return OpenInUnservedHttpHandler(link);
+        return OpenInDesktopHttpHandler(link);
     if (const auto commandLine = BuildBrowserCommand(registeredCommand, link))
         return StartProcess(*commandLine);
     // A command without a quoted program starts nothing; where only the link does not fit the

@@ -1,7 +1,7 @@
 #include "ProcessStarter.h"
 
 #include "CommandLine.h"
-#include "Cp932.h"
+#include "Cp932Text.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,8 @@
 #pragma once
 
-// The read-only store behind TRegistry: keys under a root, each holding typed values. On Windows it
-// is the system registry; on Linux it shows only what the program reads, built from the desktop's
-// settings; tests fill an in-memory one. Keep <windows.h> out of this header's users: its macros
-// carry the same names as the constants that TRegistry.h defines.
+// The read-only store behind TRegistry: keys under a root, each holding typed values. On Linux it
+// shows only what the program reads, built from the desktop's settings; tests fill an in-memory
+// one. A Windows port would put the system registry behind it.
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,7 @@
 #include "XdgHttpHandler.h"
 
 #include "CommandLine.h"
-#include "Cp932.h"
-#include "XdgRegistryStore.h"
+#include "Cp932Text.h"
 
 #include <gio/gio.h>
 #include <memory>
@@ -43,15 +42,6 @@ bool LaunchWithLink(const AppInfo& handler, const std::string& link) {
 
 std::optional<std::string> DefaultHttpHandlerExec() {
     return CommandLineOf(DefaultHttpHandler());
-}
-
-bool OpenInUnservedHttpHandler(const std::string& link) {
-    const AppInfo handler = DefaultHttpHandler();
-    const auto exec = CommandLineOf(handler);
-    // A handler that the registry shows is started from the registry's command only.
-    if (!exec || RegisteredCommandFromExec(*exec))
-        return false;
-    return LaunchWithLink(handler, link);
 }
 
 bool OpenInDesktopHttpHandler(const std::string& link) {

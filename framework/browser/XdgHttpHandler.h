@@ -11,15 +11,10 @@
 // The Exec line of the handler's desktop entry; nullopt when the desktop names no handler.
 std::optional<std::string> DefaultHttpHandlerExec();
 
-// Starts the desktop's default http handler on the link through the desktop's own launch, when the
-// handler is one that the registry does not show; the link (Shift_JIS bytes, passed on as text) is
-// the launch's one URI: no shell, never split, no child left behind. Starts nothing and returns
-// false when there is no such handler, when the link begins with "-" (a handler would take it for
-// an option), or when the start fails. An empty link starts the handler without one.
-bool OpenInUnservedHttpHandler(const std::string& link);
-
-// Starts the desktop's default http handler on the link through the desktop's own launch, whatever
-// the handler is: the way for a link too long for the registered command line. The link is the
-// launch's one URI, whole. Starts nothing and returns false when there is no handler, when the
-// link begins with "-", or when the start fails.
+// Starts the desktop's default http handler on the link through the desktop's own launch: the way
+// for a handler that the registry does not show, and for a link too long for the registered
+// command line. The link (Shift_JIS bytes, passed on as text) is the launch's one URI, whole: no
+// shell, never split, no child left behind. Starts nothing and returns false when there is no
+// handler, when the link begins with "-" (a handler would take it for an option), or when the
+// start fails. An empty link starts the handler without one.
 bool OpenInDesktopHttpHandler(const std::string& link);

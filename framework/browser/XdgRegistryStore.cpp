@@ -83,9 +83,7 @@ std::unique_ptr<RegistryKey> XdgRegistryStore::OpenKeyReadOnly(RegistryRoot root
     return std::make_unique<BrowserCommandRegistryKey>(*command);
 }
 
-#ifndef _WIN32
 const RegistryStore& PlatformRegistryStore() {
     static const XdgRegistryStore store;
     return store;
 }
-#endif

@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -68,5 +69,11 @@ void SingleInstance::Listen(const QString& path) {
             socket->deleteLater();
         comeForward_();
     });
-    server_.listen(path);
+    if (server_.listen(path))
+        return;
+    // A program that no later start can reach must not keep them waiting for it: it lets go of
+    // the lock, and each later start runs on its own.
+    qWarning().noquote() << "Not listening on" << path << "(" + server_.errorString() + "):"
+                         << "a later start will not bring this window forward";
+    lock_->unlock();
 }

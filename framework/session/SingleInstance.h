@@ -4,7 +4,7 @@
 // socket, both in the user's runtime directory ($XDG_RUNTIME_DIR); a later start connects to that
 // socket, which asks the running program to come forward, and then ends. A lock left behind by a
 // program that is gone (a crash) is taken over, and its socket replaced, so it never blocks a
-// start.
+// start. A program that cannot listen runs without the lock, so later starts run beside it.
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -21,7 +21,7 @@ public:
     bool IsFirst() const { return first_; }
 
 private:
-    void Listen(const QString& path);
+    void Listen(const QString& path); // lets go of the lock when the socket cannot be made
 
     std::function<void()> comeForward_;
     std::unique_ptr<QLockFile> lock_;

@@ -1,6 +1,6 @@
 #include "TApplication.h"
 
-#include "Cp932.h"
+#include "Cp932Text.h"
 #include "ExceptionText.h"
 #include "SessionEnd.h"
 

@@ -1,6 +1,6 @@
 #include "TLabel.h"
 
-#include "Cp932.h"
+#include "Cp932Text.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -14,6 +14,7 @@ public:
     ~TTimer() override;
 
     void SetInterval(int milliseconds);
+    int Interval() const { return interval_; }
     void SetEnabled(bool enabled);
     void SetOnTimer(TNotifyEvent handler);
 

@@ -28,7 +28,8 @@ def number_from_file(path):
     try:
         with open(path) as number:
             return int(number.read().strip())
-    except (FileNotFoundError, TypeError):
+    # No such option, no such file, or a file caught before its number was written.
+    except (TypeError, FileNotFoundError, ValueError):
         return None
 
 

@@ -83,6 +83,20 @@ serve_page() { # page file, extra page_server.py options...
     wait_for 10 bash -c "exec 9<>/dev/tcp/127.0.0.1/80" || fail "page server did not start"
 }
 
+# Replaces the served page with what the command prints, in one step: a refresh never reads half
+# of a page being written.
+replace_page() { # command...
+    "$@" >"$WORK/page.new"
+    mv "$WORK/page.new" "$WORK/page.html"
+}
+
+# How many requests the page server has logged in this file (0 before the first).
+line_count() { # file
+    if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi
+}
+request_count() { line_count "$WORK/requests.log"; }
+has_requests_beyond() { [ "$(request_count)" -gt "$1" ]; }
+
 # Visible windows titled exactly so (xdotool's own match ignores case).
 windows_titled() {
     local id
@@ -94,6 +108,11 @@ windows_titled() {
 
 main_window() { windows_titled Marquel | head -n1; }
 has_main_window() { [ -n "$(main_window)" ]; }
+
+# The searches above find nothing on a display that no longer answers, so a check that a window is
+# absent asks the display first: it must not pass because the X server is gone.
+display_answers() { timeout 3 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; }
+has_no_main_window() { display_answers && [ -z "$(main_window)" ]; }
 
 # Absolute position and size of a window's client area: "x y width height".
 client_geometry() {

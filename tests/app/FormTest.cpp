@@ -381,6 +381,8 @@ TEST_F(FormTest, LayoutPlacesRowsAndWindow) {
     EXPECT_EQ(Form1->pos(), QPoint(361, 111));
     EXPECT_TRUE(Form1->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The real-window tests run a short-tick build; this is the one check of the shipped interval.
+    EXPECT_EQ(Form1->Timer1->Interval(), 60000);
     const auto titles = Form1->TitleLabels();
     const auto links = Form1->LinkLabels();
     const std::array<TImage*, 7> images = {Form1->Image1, Form1->Image2, Form1->Image3,

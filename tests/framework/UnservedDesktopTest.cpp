@@ -32,8 +32,8 @@ TEST(UnservedDesktopTest, ShowsNoKeySoTheRegistryNamesNoBrowser) {
 #if !MARQUEL_TEST_HAS_HANDLER
 
 TEST(UnservedDesktopTest, WithoutAHandlerNothingStarts) {
-    EXPECT_FALSE(OpenInUnservedHttpHandler("http://a.jp/"));
-    EXPECT_FALSE(OpenInUnservedHttpHandler(""));
+    EXPECT_FALSE(OpenInDesktopHttpHandler("http://a.jp/"));
+    EXPECT_FALSE(OpenInDesktopHttpHandler(""));
 }
 
 #else
@@ -57,7 +57,7 @@ std::vector<std::string> HandlerArguments(const std::string& link) {
 class UnservedHandlerTest : public testing::TestWithParam<LinkCase> {};
 
 TEST_P(UnservedHandlerTest, ReceivesTheLinkAsOneArgument) {
-    ASSERT_TRUE(OpenInUnservedHttpHandler(Expand(GetParam().Link, Desktop().Root)));
+    ASSERT_TRUE(OpenInDesktopHttpHandler(Expand(GetParam().Link, Desktop().Root)));
     const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].Arguments, HandlerArguments(Expand(GetParam().Received, Desktop().Root)));
@@ -68,24 +68,24 @@ INSTANTIATE_TEST_SUITE_P(Links, UnservedHandlerTest, testing::ValuesIn(HostileLi
                          [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(UnservedHandlerStartTest, OptionLikeLinkStartsNothing) {
-    EXPECT_FALSE(OpenInUnservedHttpHandler("--remote-debugging-port=9222"));
-    EXPECT_FALSE(OpenInUnservedHttpHandler("-private"));
-    ASSERT_TRUE(OpenInUnservedHttpHandler("http://a.jp/after"));
+    EXPECT_FALSE(OpenInDesktopHttpHandler("--remote-debugging-port=9222"));
+    EXPECT_FALSE(OpenInDesktopHttpHandler("-private"));
+    ASSERT_TRUE(OpenInDesktopHttpHandler("http://a.jp/after"));
     const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].Arguments, HandlerArguments("http://a.jp/after"));
 }
 
 TEST(UnservedHandlerStartTest, EmptyLinkStartsTheHandlerWithoutOne) {
-    ASSERT_TRUE(OpenInUnservedHttpHandler(""));
+    ASSERT_TRUE(OpenInDesktopHttpHandler(""));
     const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].Arguments, HandlerArguments(""));
 }
 
 TEST(UnservedHandlerStartTest, TwoStartsTwoProcessesAndNoChildLeft) {
-    ASSERT_TRUE(OpenInUnservedHttpHandler("http://a.jp/same"));
-    ASSERT_TRUE(OpenInUnservedHttpHandler("http://a.jp/same"));
+    ASSERT_TRUE(OpenInDesktopHttpHandler("http://a.jp/same"));
+    ASSERT_TRUE(OpenInDesktopHttpHandler("http://a.jp/same"));
     const auto records = TakeBrowserRecords(Desktop().RecordFolder, 2);
     ASSERT_EQ(records.size(), 2U);
     EXPECT_NE(records[0].Pid, records[1].Pid);

@@ -56,7 +56,6 @@ launch_count() {
     grep -cx -- -- "$LAUNCHES" || true
 }
 has_launches() { [ "$(launch_count)" -ge "$1" ]; }
-line_count() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 
 # Record N (from 1): its argument count, then its arguments, one per line.
 launch_arguments() {

@@ -14,19 +14,16 @@ start_marquel_with_icon() {
     wait_for 5 has_tray_icon || fail "no icon"
 }
 
-has_no_main_window() { ! has_main_window; }
-
-requests() { wc -l <"$WORK/requests.log"; }
 
 second_start() { # what the running window was in
     local served
-    served=$(requests)
+    served=$(request_count)
     timeout 10 "$MARQUEL" >"$WORK/second.log" 2>&1 &
     expect_exit_zero $! "from the second start"
     expect_shown_on_top "$WINDOW" "a second start ($1)"
     [ "$(windows_titled Marquel | wc -l)" -eq 1 ] || fail "more than one window"
     [ "$(tray_icon | wc -l)" -eq 1 ] || fail "more than one icon"
-    [ "$(requests)" -eq "$served" ] || fail "the second start fetched the page"
+    [ "$(request_count)" -eq "$served" ] || fail "the second start fetched the page"
 }
 
 test_crashed_run_does_not_block_a_start() {

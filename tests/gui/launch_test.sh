@@ -14,6 +14,7 @@ session_start
 MARQUEL=$1 PAGE=$2 FEED=$3
 use_fake_desktop
 FETCH_DELAY=8 # seconds that the refresh of the timer tick hangs; well inside the 30 s time-out
+TICK=${MARQUEL_TICK_SECONDS:?the refresh interval of the program, in seconds}
 
 test_bullet_clicks_open_their_rows() {
     local row3 row7
@@ -32,21 +33,32 @@ test_bullet_clicks_open_their_rows() {
     [ "$(launch_pids | sort -u | wc -l)" -eq 3 ] || fail "the launches share a process"
 }
 
-# The timer's first tick comes 60 s after the layout loaded; its fetch is made to hang.
+answer_count() { line_count "$WORK/answered.log"; }
+has_answers_beyond() { [ "$(answer_count)" -gt "$1" ]; }
+
+# Every request so far is answered; SERVED is their count. The requests are counted first, so one
+# that arrives in between is not among them.
+all_answered() {
+    SERVED=$(request_count)
+    [ "$(answer_count)" -ge "$SERVED" ]
+}
+
+# A tick's refresh hangs; a click meanwhile opens the link that the refresh before it published.
 test_click_during_a_hanging_refresh() {
     local old new
     old=$(page_link "$PAGE" 3)
-    sed 's#/int/a003\.html#/int/b003.html#' "$PAGE" >"$WORK/page.html"
+    echo "$FETCH_DELAY" >"$WORK/delay" # every refresh from now on hangs
+    wait_for $((FETCH_DELAY + TICK + 5)) all_answered || fail "a refresh was never answered"
+    replace_page sed 's#/int/a003\.html#/int/b003.html#' "$PAGE"
     new=$(page_link "$WORK/page.html" 3)
     [ "$new" != "$old" ] || fail "the changed page keeps row 3's link"
-    echo "$FETCH_DELAY" >"$WORK/delay"
-    wait_for 70 sh -c "[ \$(wc -l <'$WORK/requests.log') -ge 2 ]" || fail "no refresh on the tick"
+    wait_for $((TICK + 5)) has_requests_beyond "$SERVED" || fail "no refresh on the tick"
     click_bullet 3
     wait_for 5 has_launches 4 || fail "a click during the fetch was not served"
-    [ "$(line_count "$WORK/answered.log")" -eq 1 ] || fail "served only after the fetch ended"
+    [ "$(answer_count)" -eq "$SERVED" ] || fail "served only after the fetch ended"
     expect_launch 4 "$old"
     rm "$WORK/delay"
-    wait_for $((FETCH_DELAY + 5)) sh -c "[ \$(wc -l <'$WORK/answered.log') -ge 2 ]" ||
+    wait_for $((FETCH_DELAY + 5)) has_answers_beyond "$SERVED" ||
         fail "the slow refresh was never answered"
     sleep 1 # the answer is in; let the window publish it
     click_bullet 3

@@ -62,7 +62,7 @@ test_users_wayland_choice_wins() {
     SESSION_PIDS+=("$app")
     wait_for 15 has_sni_icon || fail "the program on Wayland did not start (no icon)"
     sleep 2 # its first refresh is long over: a window would be there by now
-    [ -z "$(main_window)" ] || fail "window on the X display although the user chose Wayland"
+    has_no_main_window || fail "window on the X display although the user chose Wayland"
     kill -0 "$app" 2>/dev/null || fail "the program on Wayland ended: $(cat "$WORK/app2.log")"
     end_marquel "$app"
 }

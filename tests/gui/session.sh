@@ -9,6 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/session.sh"
 # The error boxes carry the application title, the program file's name.
 error_boxes() { windows_titled marquel; }
 has_error_box() { [ -n "$(error_boxes)" ]; }
+has_no_error_box() { display_answers && [ -z "$(error_boxes)" ]; }
 
 window_state() { xprop -id "$1" _NET_WM_STATE; }
 
@@ -22,7 +23,7 @@ stacking_position() { # window
 expect_failed_start_box() {
     wait_for 15 has_error_box || fail "no error box"
     [ "$(error_boxes | wc -l)" -eq 1 ] || fail "$(error_boxes | wc -l) error boxes"
-    [ -z "$(main_window)" ] || fail "window shown although the start failed"
+    has_no_main_window || fail "window shown although the start failed"
 }
 
 # Answers the one error box with Return.
@@ -91,7 +92,7 @@ tray_icon() {
     true
 }
 has_tray_icon() { [ -n "$(tray_icon)" ]; }
-has_no_tray_icon() { [ -z "$(tray_icon)" ]; }
+has_no_tray_icon() { display_answers && [ -z "$(tray_icon)" ]; }
 
 screenshot() { import -window root "$1"; }
 
@@ -120,7 +121,7 @@ sni_host_registered() {
 
 # A StatusNotifier host in a bar along the bottom of the screen; -w: it runs its own watcher. On
 # a loaded machine the host now and then never registers with the watcher (seen once in a whole
-# suite run; alone it always does): such a start is ended and tried again.
+# suite run; alone it always does) or ends by itself: such a start is ended and tried again.
 start_sni_host() { # options; leaves its process id in SNI_HOST_PID
     local attempt
     for attempt in 1 2 3; do
@@ -128,7 +129,7 @@ start_sni_host() { # options; leaves its process id in SNI_HOST_PID
         SNI_HOST_PID=$!
         SESSION_PIDS+=($SNI_HOST_PID)
         wait_for 15 sni_host_registered && return 0
-        kill "$SNI_HOST_PID"
+        kill "$SNI_HOST_PID" 2>/dev/null || true # it may have ended by itself
         wait "$SNI_HOST_PID" 2>/dev/null || true
     done
     fail "StatusNotifier host did not start: $(tail -n 5 "$WORK/sni-host.log")"

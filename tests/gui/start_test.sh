@@ -61,7 +61,7 @@ test_command_line_source_wins() {
         >"$WORK/app2.log" 2>&1 &
     local app=$!
     wait_for 15 has_main_window || fail "no window for the feed: $(cat "$WORK/app2.log")"
-    has_error_box && fail "an error box beside the window"
+    has_no_error_box || fail "an error box beside the window"
     grep -qx "/feeds/top.xml" "$WORK/requests.log" || fail "the feed was not fetched"
     wmctrl -i -c "$(main_window)"
     expect_exit_zero "$app" "after close"

@@ -10,10 +10,13 @@ source "$(dirname "$0")/session.sh"
 session_start
 MARQUEL=$1 PAGE=$2 SHOTS=$3
 DELAY=3 # every answer of the page server comes this late: the first refresh is a slow one
+TICK=${MARQUEL_TICK_SECONDS:?the refresh interval of the program, in seconds}
 
 double_click_icon() { # button
     xdotool mousemove --window "$(tray_icon)" 11 11 click --repeat 2 --delay 100 "$1"
 }
+
+tray_host_gone() { display_answers && ! xdotool search --classname trayer; }
 
 geometry_is() { [ "$(client_geometry "$1")" = "$2" ]; }
 
@@ -36,12 +39,12 @@ crop_screen() { # x y w h file
 
 test_icon_before_the_window() {
     wait_for 5 has_tray_icon || fail "no icon in the tray during the first refresh"
-    [ -z "$(main_window)" ] || fail "window shown before the first refresh returned"
+    has_no_main_window || fail "window shown before the first refresh returned"
     read -r x y _ _ < <(client_geometry "$(tray_icon)")
     crop_screen $((x - 40)) $((y - 4)) 70 30 "$SHOTS/screenshot-tray.png"
     double_click_icon 1
     sleep 0.5
-    [ -z "$(main_window)" ] || fail "a double click during the first refresh showed the window"
+    has_no_main_window || fail "a double click during the first refresh showed the window"
 }
 
 test_single_clicks_do_nothing() { # window
@@ -63,7 +66,16 @@ test_minimise_box_and_restore_by_left_double_click() { # window
     expect_restored_at "$1" "$before"
 }
 
-# The one slow step: the first tick comes 60 s after the start, while the window is hidden.
+hidden_rows_page() {
+    local row
+    echo '<!---midashi-->'
+    for row in 1 2 3 4 5 6 7; do
+        echo "<a href=\"http://127.0.0.1/$row\">Refreshed while hidden $row</a><br>"
+    done
+    echo '<!---/midashi-->'
+}
+
+# A tick that comes while the window is hidden refreshes the rows without showing it.
 test_refresh_while_hidden_shows_after_right_double_click() { # window
     local before
     before=$(client_geometry "$1")
@@ -71,15 +83,10 @@ test_refresh_while_hidden_shows_after_right_double_click() { # window
     crop_screen "$x" "$y" "$w" "$h" "$WORK/rows-before.png"
     xdotool windowminimize "$1"
     wait_for 5 is_hidden "$1" || fail "the window manager's iconify left the window shown"
-    local row
-    {
-        echo '<!---midashi-->'
-        for row in 1 2 3 4 5 6 7; do
-            echo "<a href=\"http://127.0.0.1/$row\">Refreshed while hidden $row</a><br>"
-        done
-        echo '<!---/midashi-->'
-    } >"$WORK/page.html"
-    wait_for 90 sh -c "[ \$(wc -l <'$WORK/requests.log') -ge 2 ]" || fail "no refresh while hidden"
+    local served
+    served=$(request_count)
+    replace_page hidden_rows_page
+    wait_for $((TICK + 10)) has_requests_beyond "$served" || fail "no refresh while hidden"
     sleep $((DELAY + 1))
     is_hidden "$1" || fail "the refresh showed the window"
     double_click_icon 3
@@ -101,9 +108,9 @@ test_close_removes_the_icon() { # window, app
 
 test_no_tray_host_fails_the_start() {
     kill "$TRAY_PID"
-    wait_for 5 sh -c "! xdotool search --classname trayer" || fail "tray host still there"
+    wait_for 5 tray_host_gone || fail "tray host still there"
     local served
-    served=$(wc -l <"$WORK/requests.log")
+    served=$(request_count)
     "$MARQUEL" >"$WORK/app2.log" 2>&1 &
     local app=$!
     expect_failed_start_box
@@ -111,7 +118,7 @@ test_no_tray_host_fails_the_start() {
     crop_screen "$x" "$y" "$w" "$h" "$SHOTS/screenshot-no-tray.png"
     answer_error_box
     expect_exit_zero "$app" "after a failed start"
-    [ "$(wc -l <"$WORK/requests.log")" -eq "$served" ] || fail "the failed start fetched the page"
+    [ "$(request_count)" -eq "$served" ] || fail "the failed start fetched the page"
 }
 
 start_x yes

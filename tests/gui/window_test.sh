@@ -38,7 +38,7 @@ test_window_after_first_refresh() {
     "$MARQUEL" >"$WORK/app.log" 2>&1 &
     local app=$!
     sleep 1
-    [ -z "$(main_window)" ] || fail "window shown before the first refresh returned"
+    has_no_main_window || fail "window shown before the first refresh returned"
     wait_for 15 has_main_window || fail "no window after the first refresh"
     local window
     window=$(main_window)
@@ -64,7 +64,7 @@ test_failed_start_shows_one_box_and_no_window() {
     expect_failed_start_box
     answer_error_box
     expect_exit_zero "$app" "after a failed start"
-    [ -z "$(main_window)" ] || fail "window shown after the box"
+    has_no_main_window || fail "window shown after the box"
 }
 
 # Log-off ends a session's programs with SIGTERM: the program agrees, takes its window and icon
@@ -75,7 +75,7 @@ test_session_end_closes_the_program_cleanly() {
     wait_for 15 has_main_window || fail "no window"
     kill -TERM "$app"
     expect_exit_zero "$app" "after SIGTERM"
-    [ -z "$(main_window)" ] || fail "window left behind"
+    has_no_main_window || fail "window left behind"
 }
 
 # At 120 dots per inch the layout is scaled by 1.25; the bullet keeps its own 19 x 19 pixels,

@@ -5,7 +5,6 @@
 #include "OpenLink.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
-#include "XdgHttpHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -86,10 +85,6 @@ TEST(BrowserStartTest, LinkTooLongForTheCommandLineOpensTheDesktopsWay) {
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].Arguments, std::vector{link});
     EXPECT_EQ(ChildProcessCount(), 0);
-}
-
-TEST(BrowserStartTest, HandlerInTheRegistryIsNeverStartedTheDesktopsWay) {
-    EXPECT_FALSE(OpenInUnservedHttpHandler("http://a.jp/"));
 }
 
 TEST(BrowserStartTest, FailedStartIsSilent) {

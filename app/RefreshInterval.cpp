@@ -1,0 +1,5 @@
+#include "RefreshInterval.h"
+
+int RefreshIntervalMilliseconds() {
+    return MARQUEL_REFRESH_INTERVAL_MS;
+}
