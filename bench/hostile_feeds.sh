@@ -3,8 +3,9 @@
 # against the shipped program: each answer is served on loopback in a private network namespace
 # as the program's --source, in a private X session, and read by its first refresh. Prints per
 # case the program's peak resident memory (VmHWM) once the window or the error box shows, and
-# the memory the reading alone added (build/bench/feed_memory, one process per answer).
-# Usage: bench/hostile_feeds.sh BUILD_DIR
+# the memory the reading alone added (build/bench/feed_memory, one process per answer). With a
+# number of SOURCES, the program reads that many sources at once, each answering with the case.
+# Usage: bench/hostile_feeds.sh BUILD_DIR [SOURCES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -14,6 +15,8 @@ set -euo pipefail
 source "$0/scripts/lib/session.sh"
 session_start
 build=$1
+sources=()
+for n in $(seq "$2"); do sources+=(--source "http://$MARQUEL_PAGE_HOST/$n"); done
 start_x yes
 python3 "$0/bench/hostile_feeds.py" "$WORK/corpus"
 touch "$WORK/case"
@@ -25,7 +28,7 @@ printf "%-28s %9s %9s  %s\n" case "peak kB" "read kB" outcome
 for file in "$WORK"/corpus/*; do
     cp "$file" "$WORK/page.html"
     : >"$WORK/answered.log"
-    "$build/app/marquel" --source "http://$MARQUEL_PAGE_HOST/" >"$WORK/app.log" 2>&1 &
+    "$build/app/marquel" "${sources[@]}" >"$WORK/app.log" 2>&1 &
     app=$!
     wait_for 60 test -s "$WORK/answered.log" || fail "no request for $file"
     wait_for 60 shows_a_window $app || fail "neither window nor box for $file"
@@ -36,4 +39,4 @@ for file in "$WORK"/corpus/*; do
     read -r before after outcome < <("$build/bench/feed_memory" "$file")
     printf "%-28s %9d %9d  %s\n" "$(basename "$file")" "$peak" $((after - before)) "$outcome"
 done
-' "$root" "$build"
+' "$root" "$build" "${2:-1}"
