@@ -57,13 +57,16 @@ bool TApplication::ActivateRunningInstance() {
 }
 
 void TApplication::Run() {
-    if (mainForm_ == nullptr)
+    // An end asked for during the first refresh, in the same pass in which its fetch finished,
+    // ended no loop: QApplication::exec() would forget it and run on.
+    if (mainForm_ == nullptr || terminating_)
         return;
     mainForm_->show();
     QApplication::exec();
 }
 
 void TApplication::Terminate() {
+    terminating_ = true;
     QApplication::exit(0);
 }
 

@@ -45,7 +45,7 @@ public:
 
     // Shows the main form and runs the message loop until the program is told to end.
     void Run();
-    // Ends every running message loop, the nested ones included.
+    // Ends every running message loop, the nested ones included, and keeps Run from starting one.
     void Terminate();
     // Shows the main form again where it was, on top, and brings the program to the foreground.
     // Before the main form exists (during its first refresh) there is nothing to show yet.
@@ -72,6 +72,7 @@ private:
     QPointer<QWidget> mainForm_;
     std::unique_ptr<SingleInstance> instance_;
     bool exceptionBoxOpen_ = false;
+    bool terminating_ = false;
 };
 
 template <class Form, class... Arguments>

@@ -353,6 +353,28 @@ TEST_F(FormTest, RefreshDuringAFetchIsSkipped) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// The session's end can be handled in the very pass in which the first refresh's fetch finishes:
+// it then ends no loop, and the message loop must not start after it.
+TEST_F(FormTest, AnEndAskedForBeforeTheMessageLoopRunsIsKept) {
+    StartServer(Page(200, SamplePage()));
+    CreateForm();
+    TApplication::Instance().Terminate();
+    bool ranOn = false;
+    QTimer bound; // ends the test's wait if Run forgets the end
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&] {
+        ranOn = true;
+        QApplication::quit();
+    });
+    bound.start(5000);
+    TApplication::Instance().Run();
+    bound.stop();
+    EXPECT_FALSE(ranOn) << "the message loop ran after the end was asked for";
+    QTimer::singleShot(0, [] { QApplication::quit(); });
+    QApplication::exec(); // so that later loops run again
+    RunPostedWork();
+}
+
 TEST_F(FormTest, ClosingTheWindowDuringAFetchEndsItAtOnceAndSilently) {
     StartServer(Page(200, SamplePage()));
     CreateForm();
