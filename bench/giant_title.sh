@@ -9,10 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 source "$root/scripts/lib/build-settings.sh"
-exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
-set -euo pipefail
-source "$0/scripts/lib/session.sh"
-session_start
+in_page_session "$root" "$build" '
 build=$1
 start_x yes
 python3 - "$0/tests/fixtures/portal_page.utf8.html" "$WORK/giant.html" <<"EOF"
@@ -44,4 +41,4 @@ read -r peak rss < <(memory $app)
 printf "after refresh:              peak %7d kB  rss %7d kB\n" "$peak" "$rss"
 kill $app
 wait $app 2>/dev/null || true
-' "$root" "$build"
+'

@@ -10,10 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 source "$root/scripts/lib/build-settings.sh"
-exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
-set -euo pipefail
-source "$0/scripts/lib/session.sh"
-session_start
+in_page_session "$root" "$build" '
 build=$1
 sources=()
 for n in $(seq "$2"); do sources+=(--source "http://$MARQUEL_PAGE_HOST/$n"); done
@@ -39,4 +36,4 @@ for file in "$WORK"/corpus/*; do
     read -r before after outcome < <("$build/bench/feed_memory" "$file")
     printf "%-28s %9d %9d  %s\n" "$(basename "$file")" "$peak" $((after - before)) "$outcome"
 done
-' "$root" "$build" "${2:-1}"
+' "${2:-1}"

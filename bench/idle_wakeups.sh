@@ -7,10 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 source "$root/scripts/lib/build-settings.sh"
-exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
-set -euo pipefail
-source "$0/scripts/lib/session.sh"
-session_start
+in_page_session "$root" "$build" '
 build=$1 seconds=$2
 start_x yes
 serve_page "$0/tests/fixtures/portal_page.euc.html"
@@ -28,4 +25,4 @@ echo "threads: $(ls /proc/$app/task | wc -l)"
 echo "over $seconds s: $((v1 - v0)) voluntary and $((n1 - n0)) involuntary switches, $((r1 - r0)) refreshes"
 awk -v v=$((v1 - v0)) -v s="$seconds" "BEGIN {printf \"wakeups per second: %.2f\n\", v / s}"
 kill $app
-' "$root" "$build" "${2:-60}"
+' "${2:-60}"

@@ -8,10 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 source "$root/scripts/lib/build-settings.sh"
 runs=${2:-5}
-exec "$root/tests/support/netns-run" "$(build_setting "$build" MARQUEL_PAGE_HOST)" bash -c '
-set -euo pipefail
-source "$0/scripts/lib/session.sh"
-session_start
+in_page_session "$root" "$build" '
 build=$1 runs=$2
 start_x yes
 serve_page "$0/tests/fixtures/portal_page.euc.html"
@@ -46,4 +43,4 @@ for program in marquel bare; do
     printf "%-8s map %5s ms  rss %7s kB (medians of %s runs)\n" "$program" \
         "$(cut -d" " -f1 "$WORK/$program" | median)" "$(cut -d" " -f2 "$WORK/$program" | median)" "$runs"
 done
-' "$root" "$build" "$runs"
+' "$runs"
