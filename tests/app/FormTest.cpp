@@ -151,6 +151,20 @@ protected:
         RunPostedWork(); // the error box of a failed refresh opens once its tick has returned
     }
 
+    // Refreshes while a timer calls for further refreshes every 50 ms, as ticks would during the
+    // fetch; returns how many it called for.
+    static int RefreshWhileTicking() {
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+        });
+        tick.start(50);
+        TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+        return ticks;
+    }
+
     std::optional<LoopbackServer> server;
     std::vector<std::string> sources; // none: the compiled-in page
     ErrorBoxWatcher boxes;
@@ -337,16 +351,7 @@ TEST_F(FormTest, RefreshDuringAFetchIsSkipped) {
         connection.Idle(std::chrono::milliseconds(300));
         Page(200, "<!---midashi--><a href=\"httpX\">X</a><!---/midashi-->")(connection);
     });
-    int nestedRefreshes = 0;
-    QTimer nested;
-    QObject::connect(&nested, &QTimer::timeout, [&] {
-        ++nestedRefreshes;
-        TApplication::Instance().Guarded([] { UpdateHeadlines(); });
-    });
-    nested.start(50);
-    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
-    nested.stop();
-    EXPECT_GE(nestedRefreshes, 3);
+    EXPECT_GE(RefreshWhileTicking(), 3);
     EXPECT_EQ(server->Requests().size(), 2u);
     EXPECT_EQ(Form1->Label1->Caption(), "X");
     RunPostedWork();
@@ -931,15 +936,7 @@ TEST_F(SeveralSourcesTest, SourcesAreAskedAtOnceAndOneStillRunningAtTheBoundFail
     });
     Answer(1, Silence());
     Answer(2, DatedFeed({{"a0", "Sat, 12 Dec 2026 11:00:00 GMT"}}));
-    int ticks = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        ++ticks;
-        TApplication::Instance().Guarded([] { UpdateHeadlines(); });
-    });
-    tick.start(50);
-    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
-    tick.stop();
+    const int ticks = RefreshWhileTicking();
     RunPostedWork();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"a0", "b0", "c1", "c2", "c3", "", ""}))
         << "the hanging source's cached items stay";
