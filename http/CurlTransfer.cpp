@@ -10,7 +10,8 @@
 
 namespace {
 
-// libcurl's global state is set up by the first transfer of the program, on the GUI thread.
+// libcurl's global state is set up once, by the first transfer of the program, whichever thread
+// runs it: the static's initialisation is the only one, and other threads wait for it.
 void InitialiseLibcurl() {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The form's HTTP client component: an HTTP/1.0 GET on libcurl, over http or https, waiting in a
-// nested event loop so the program stays live during a fetch. An instance and its Gets belong to
+// The form's HTTP client component: a GET on libcurl (HTTP/1.0 for the compiled-in page, HTTP/1.1
+// with a source's request), over http or https, waiting in a nested event loop so the program
+// stays live during a fetch. An instance and its Gets belong to
 // the thread that made it: the form's runs on the GUI thread, those of several sources fetched at
 // once each on a thread of its own.
 
