@@ -1,10 +1,10 @@
 #include "CacheRules.h"
 
 #include "ByteRules.h"
+#include "HttpDate.h"
 
 #include <algorithm>
 #include <charconv>
-#include <curl/curl.h>
 
 namespace {
 
@@ -31,15 +31,6 @@ std::optional<seconds> DeltaSeconds(std::string_view digits) {
     if (error != std::errc() || value > LargestDelta.count())
         return LargestDelta;
     return seconds(value);
-}
-
-std::optional<TimePoint> HttpDate(std::string_view text) {
-    if (text.empty())
-        return std::nullopt;
-    const time_t parsed = curl_getdate(std::string(text).c_str(), nullptr);
-    if (parsed == -1)
-        return std::nullopt;
-    return TimePoint(seconds(parsed));
 }
 
 struct CacheControl {
@@ -70,10 +61,10 @@ seconds Lifetime(const FreshnessFields& fields, TimePoint now) {
         return seconds(0);
     if (control.MaxAge)
         return *control.MaxAge - DeltaSeconds(Trim(fields.Age)).value_or(seconds(0));
-    const std::optional<TimePoint> expires = HttpDate(Trim(fields.Expires));
+    const std::optional<TimePoint> expires = ParseHttpDate(Trim(fields.Expires));
     if (!expires)
         return seconds(0);
-    return *expires - HttpDate(Trim(fields.Date)).value_or(now);
+    return *expires - ParseHttpDate(Trim(fields.Date)).value_or(now);
 }
 
 bool HoldsControlByte(std::string_view value) {
@@ -95,7 +86,7 @@ std::optional<TimePoint> RetryAfter(std::string_view value, TimePoint now) {
     if (const std::optional<seconds> delay = DeltaSeconds(value))
         until = now + *delay;
     else
-        until = HttpDate(value);
+        until = ParseHttpDate(value);
     if (!until)
         return std::nullopt;
     return std::clamp(*until, now, now + MaxWait);

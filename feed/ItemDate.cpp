@@ -1,8 +1,9 @@
 #include "ItemDate.h"
 
+#include "HttpDate.h"
+
 #include <QDateTime>
 #include <QTimeZone>
-#include <curl/curl.h>
 
 namespace {
 
@@ -33,18 +34,13 @@ ItemTime IsoDate(const QString& text) {
     return date.isValid() ? Seconds(date.toSecsSinceEpoch()) : std::nullopt;
 }
 
-// Qt's RFC 2822 reader refuses zone names, two-digit years and a wrong day name, all common in
-// feeds; libcurl's date parser takes them.
-ItemTime Rfc822Date(const QString& text) {
-    const time_t moment = curl_getdate(text.toLatin1().constData(), nullptr);
-    return moment == -1 ? std::nullopt : Seconds(moment);
-}
-
 } // namespace
 
 ItemTime ParseItemDate(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > MaxDateLength)
         return std::nullopt;
-    return IsIsoForm(trimmed) ? IsoDate(trimmed) : Rfc822Date(trimmed);
+    // Qt's RFC 2822 reader refuses zone names, two-digit years and a wrong day name, all common
+    // in feeds.
+    return IsIsoForm(trimmed) ? IsoDate(trimmed) : ParseHttpDate(trimmed.toLatin1().toStdString());
 }
