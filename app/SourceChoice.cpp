@@ -53,16 +53,12 @@ struct Options {
                                QStringLiteral("Show the version and end.")};
 };
 
-std::optional<std::string> SourceUrl(const QString& text) {
-    return WebUrl(QUrl(text.trimmed()));
-}
-
 // The URLs of texts in their order, a repeat left out; nothing when a text is no URL, and then
 // badText is the first such text.
 std::optional<std::vector<std::string>> SourceUrls(const QStringList& texts, QString& badText) {
     std::vector<std::string> urls;
     for (const QString& text : texts) {
-        const std::optional<std::string> url = SourceUrl(text);
+        const std::optional<std::string> url = WebUrl(QUrl(text.trimmed()));
         if (!url) {
             badText = text;
             return std::nullopt;

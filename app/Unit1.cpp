@@ -19,6 +19,10 @@ std::array<TLabel*, HeadlineRowCount> TForm1::TitleLabels() const {
     return {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
 }
 
+std::array<TImage*, HeadlineRowCount> TForm1::Images() const {
+    return {Image1, Image2, Image3, Image4, Image5, Image6, Image7};
+}
+
 std::array<TLabel*, HeadlineRowCount> TForm1::LinkLabels() const {
     return {Label8, Label9, Label10, Label11, Label12, Label13, Label14};
 }

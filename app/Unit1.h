@@ -49,6 +49,8 @@ public:
     // Row N's title label and link label, N counted from 1 at index 0.
     std::array<TLabel*, HeadlineRowCount> TitleLabels() const;
     std::array<TLabel*, HeadlineRowCount> LinkLabels() const;
+    // Row N's bullet, N counted from 1 at index 0.
+    std::array<TImage*, HeadlineRowCount> Images() const;
 
     // The row whose bullet was clicked last (1 to 7); 0 until the first click.
     std::int32_t SelectedRow = 0;

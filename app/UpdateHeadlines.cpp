@@ -47,8 +47,7 @@ std::string EverySourceFailedMessage(const std::vector<std::string>& failures) {
 
 // A screen reader tells each row's source by its bullet's description.
 void DescribeRowSources(const MergedRows& merged) {
-    TImage* const images[] = {Form1->Image1, Form1->Image2, Form1->Image3, Form1->Image4,
-                              Form1->Image5, Form1->Image6, Form1->Image7};
+    const auto images = Form1->Images();
     for (std::size_t row = 0; row < merged.Sources.size(); ++row) {
         const std::optional<std::size_t> source = merged.Sources[row];
         images[row]->setAccessibleDescription(

@@ -412,9 +412,7 @@ TEST_F(FormTest, LayoutPlacesRowsAndWindow) {
     EXPECT_EQ(Form1->Timer1->Interval(), 60000);
     const auto titles = Form1->TitleLabels();
     const auto links = Form1->LinkLabels();
-    const std::array<TImage*, 7> images = {Form1->Image1, Form1->Image2, Form1->Image3,
-                                           Form1->Image4, Form1->Image5, Form1->Image6,
-                                           Form1->Image7};
+    const auto images = Form1->Images();
     for (int row = 0; row < 7; ++row) {
         SCOPED_TRACE(row + 1);
         const auto index = static_cast<std::size_t>(row);
