@@ -17,6 +17,14 @@ constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
                       [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
+// text without the leading and trailing bytes that are among `bytes`.
+constexpr std::string_view Trim(std::string_view text, std::string_view bytes) {
+    const std::size_t first = text.find_first_not_of(bytes);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(bytes) - first + 1);
+}
+
 // A byte that begins a two-byte character in Shift_JIS and code page 932.
 constexpr bool IsCp932LeadByte(char byte) {
     const auto b = static_cast<unsigned char>(byte);

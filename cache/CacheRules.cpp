@@ -10,11 +10,9 @@ namespace {
 
 using std::chrono::seconds;
 
-std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+// Header values are read without the blanks around them.
+std::string_view TrimBlanks(std::string_view text) {
+    return Trim(text, " \t");
 }
 
 // Above every cap of ours; a larger delta-seconds value is taken as this, as RFC 9111 allows.
@@ -42,15 +40,16 @@ CacheControl ReadCacheControl(std::string_view field) {
     CacheControl control;
     while (!field.empty()) {
         const std::size_t comma = std::min(field.find(','), field.size());
-        const std::string_view directive = Trim(field.substr(0, comma));
+        const std::string_view directive = TrimBlanks(field.substr(0, comma));
         field.remove_prefix(std::min(comma + 1, field.size()));
         const std::size_t equals = std::min(directive.find('='), directive.size());
-        const std::string_view name = Trim(directive.substr(0, equals));
+        const std::string_view name = TrimBlanks(directive.substr(0, equals));
         if (EqualIgnoringAsciiCase(name, "no-cache") || EqualIgnoringAsciiCase(name, "no-store"))
             control.AskEveryTime = true;
         else if (EqualIgnoringAsciiCase(name, "max-age") && equals < directive.size())
             // An unreadable max-age is stale, as RFC 9111 says.
-            control.MaxAge = DeltaSeconds(Trim(directive.substr(equals + 1))).value_or(seconds(0));
+            control.MaxAge =
+                DeltaSeconds(TrimBlanks(directive.substr(equals + 1))).value_or(seconds(0));
     }
     return control;
 }
@@ -60,11 +59,11 @@ seconds Lifetime(const FreshnessFields& fields, TimePoint now) {
     if (control.AskEveryTime)
         return seconds(0);
     if (control.MaxAge)
-        return *control.MaxAge - DeltaSeconds(Trim(fields.Age)).value_or(seconds(0));
-    const std::optional<TimePoint> expires = ParseHttpDate(Trim(fields.Expires));
+        return *control.MaxAge - DeltaSeconds(TrimBlanks(fields.Age)).value_or(seconds(0));
+    const std::optional<TimePoint> expires = ParseHttpDate(TrimBlanks(fields.Expires));
     if (!expires)
         return seconds(0);
-    return *expires - ParseHttpDate(Trim(fields.Date)).value_or(now);
+    return *expires - ParseHttpDate(TrimBlanks(fields.Date)).value_or(now);
 }
 
 bool HoldsControlByte(std::string_view value) {
@@ -81,7 +80,7 @@ TimePoint FreshUntil(const FreshnessFields& fields, TimePoint now) {
 }
 
 std::optional<TimePoint> RetryAfter(std::string_view value, TimePoint now) {
-    value = Trim(value);
+    value = TrimBlanks(value);
     std::optional<TimePoint> until;
     if (const std::optional<seconds> delay = DeltaSeconds(value))
         until = now + *delay;

@@ -10,13 +10,6 @@ namespace {
 constexpr std::string_view Blanks = " \t";
 constexpr std::string_view LineEnd = "\r\n";
 
-std::string_view Trim(std::string_view text, std::string_view bytes) {
-    const std::size_t first = text.find_first_not_of(bytes);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(bytes) - first + 1);
-}
-
 template <typename Number> std::optional<Number> ParseDecimal(std::string_view digits) {
     Number value{};
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
