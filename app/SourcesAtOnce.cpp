@@ -10,8 +10,6 @@
 
 namespace {
 
-bool Waiting = false;
-
 // What each source's component takes over from the form's, copied on the GUI thread.
 struct ComponentSettings {
     int Port;
@@ -63,16 +61,8 @@ private:
 
 } // namespace
 
-bool RefreshingAtOnce() {
-    return Waiting;
-}
-
 std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
                                        const TNMHTTP& settings) {
-    Waiting = true;
-    const struct Done {
-        ~Done() { Waiting = false; }
-    } done;
     PrepareReading();
     const ComponentSettings copied{settings.Port, settings.TimeOut, settings.MaxRedirects,
                                    settings.MaxBodyBytes};

@@ -11,9 +11,6 @@
 class SourceRefresh;
 class TNMHTTP;
 
-// True while RefreshAtOnce waits: the form's own component is not busy then.
-bool RefreshingAtOnce();
-
 // Refreshes every source at once, each with a component set as `settings` is (its TimeOut bounds
 // every source alike), and returns once all are done: "<source>: <why>" for each that failed, in
 // the user's order. A source still running at the bound fails by its own time-out. Raises EAbort

@@ -54,6 +54,8 @@ public:
 
     // The row whose bullet was clicked last (1 to 7); 0 until the first click.
     std::int32_t SelectedRow = 0;
+    // True while the sources are refreshed at once, which leaves NMHTTP1 idle.
+    bool RefreshingSources = false;
     const std::vector<std::string> HeadlineSources;
 
 private:

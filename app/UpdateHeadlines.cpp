@@ -59,6 +59,10 @@ void DescribeRowSources(const MergedRows& merged) {
 // with its last good items. Only when every source failed does the user hear of it.
 void RefreshSeveralSources(TNMHTTP& http) {
     const bool start = TApplication::Instance().MainForm() == nullptr;
+    Form1->RefreshingSources = true;
+    const struct Done {
+        ~Done() { Form1->RefreshingSources = false; }
+    } done;
     const std::vector<std::string> failures = RefreshAtOnce(Form1->SourceRefreshes, http);
     const bool everyFailed = failures.size() == Form1->SourceRefreshes.size();
     std::vector<std::optional<CachedRows>> items;
@@ -80,7 +84,7 @@ void RefreshSeveralSources(TNMHTTP& http) {
 void UpdateHeadlines() {
     TNMHTTP& http = *Form1->NMHTTP1;
     // A tick that falls due while a fetch waits is skipped: one refresh at a time.
-    if (http.Busy() || RefreshingAtOnce())
+    if (http.Busy() || Form1->RefreshingSources)
         return;
     http.InputFileMode = false;
     if (SeveralSources())
