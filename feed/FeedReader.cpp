@@ -102,7 +102,6 @@ public:
 private:
     QXmlStreamReader::TokenType Next();
     QXmlStreamReader::TokenType ReadToken();
-    void CheckExpansion();
     ItemFields ReadItem();
     void ReadItemField(ItemFields& fields, const QString& itemNamespace);
     void ReadDate(ItemTime& date);
@@ -111,14 +110,12 @@ private:
     QString Title();
     bool IsAlternateLink() const;
 
-    void CheckDeclarations();
-
     QString text_;
     qsizetype given_ = 0; // how much of text_ the reader has been given
     QXmlStreamReader xml_;
     BaseScope scope_;
     std::vector<qsizetype> namespacesInScope_{0}; // at each open depth, the root's parent first
-    bool expandsTooFar_ = false;
+    DtdRules dtd_;
 };
 
 // Feeds nest a few elements deep; the reader's own stack of open elements costs some hundred
@@ -149,6 +146,8 @@ QXmlStreamReader::TokenType FeedParser::ReadToken() {
 
 QXmlStreamReader::TokenType FeedParser::Next() {
     const QXmlStreamReader::TokenType token = ReadToken();
+    dtd_.Check(xml_, QStringView(text_).sliced(std::min(xml_.characterOffset(), text_.size())),
+               MaxTextSize);
     if (token == QXmlStreamReader::StartElement) {
         scope_.Enter(xml_);
         namespacesInScope_.push_back(namespacesInScope_.back() +
@@ -161,34 +160,8 @@ QXmlStreamReader::TokenType FeedParser::Next() {
     } else if (token == QXmlStreamReader::EndElement) {
         scope_.Leave();
         namespacesInScope_.pop_back();
-    } else if (token == QXmlStreamReader::DTD) {
-        CheckDeclarations();
-        if (!xml_.hasError())
-            CheckExpansion();
     }
     return token;
-}
-
-// The reader gives every element of the document each default attribute that the DTD declares,
-// looking through all of them for every element, and reads an entity that holds markup as markup
-// wherever it is used: feeds need neither, and both would escape the bound on attributes.
-void FeedParser::CheckDeclarations() {
-    if (xml_.text().contains(QLatin1String("<!ATTLIST")))
-        xml_.raiseError(QStringLiteral("the DTD declares attribute lists"));
-    for (const QXmlStreamEntityDeclaration& entity : xml_.entityDeclarations()) {
-        if (entity.value().contains(u'<'))
-            xml_.raiseError(QStringLiteral("the entity \"%1\" holds markup").arg(entity.name()));
-    }
-}
-
-// Before any reference is expanded: the reader would expand them all at once into one run.
-void FeedParser::CheckExpansion() {
-    const QStringView rest =
-        QStringView(text_).sliced(std::min(xml_.characterOffset(), text_.size()));
-    if (ExpandedTextSize(xml_.entityDeclarations(), rest, MaxTextSize) <= MaxTextSize)
-        return;
-    expandsTooFar_ = true;
-    xml_.raiseError(QStringLiteral("The feed expands to more than 8 MiB of text"));
 }
 
 bool FeedParser::ReadRoot() {
@@ -199,7 +172,7 @@ bool FeedParser::ReadRoot() {
 }
 
 SourceReading FeedParser::Failed() const {
-    return expandsTooFar_ ? Failure(xml_.errorString()) : NotWellFormed(xml_);
+    return dtd_.ExpandsTooFar() ? Failure(xml_.errorString()) : NotWellFormed(xml_);
 }
 
 SourceReading FeedParser::ReadFeed(const ItemPlace& items) {

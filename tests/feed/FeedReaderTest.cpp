@@ -360,6 +360,14 @@ std::string Namespaces(int count, int first = 1) {
     return declarations;
 }
 
+// A name of count hundred letters, each hundred different.
+std::string LongName(int count) {
+    std::string name;
+    for (int n = 0; n < count; ++n)
+        name += std::string(97, 'n') + std::to_string(100 + n);
+    return name;
+}
+
 // Both parsers compare each attribute of a tag with every one before it: tags with thousands of
 // attributes, and what would make the reader do the like, are refused before parsing.
 TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
@@ -383,6 +391,9 @@ TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
         {"an HTML tag after a quote opened in a comment",
          "<html><!-- <a x='y --><head>" + feedLink + Attributes(65, '"') + "></head>'</html>",
          crowded},
+        {"an HTML tag of 100-letter names run together, which libxml2 reads as many",
+         "<html><head>" + feedLink + " " + LongName(62) + "></head></html>", crowded},
+        {"an HTML tag of a long name", "<html><head><" + LongName(66) + "></head></html>", crowded},
         {"an escaped tag in an Atom HTML title",
          Atom("<entry><title type=\"html\">&lt;b" + Attributes(65, '"') + "&gt;T</title></entry>"),
          crowded},
@@ -422,6 +433,10 @@ TEST(ReadSource, TagsWithinTheBoundsAreRead) {
               }() +
               "</description></item>"),
          Kind::Feed},
+        {"an HTML tag whose 61 names run together, 64 attributes as libxml2 reads them",
+         "<html><head><link rel=alternate type=application/rss+xml href=/f.xml " + LongName(61) +
+             "></head></html>",
+         Kind::PageNamingFeed},
         {"an HTML page with a long data address and a script",
          "<html><head><link rel=icon href=\"data:image/png;base64," + longValue +
              "\"><script>if (a < b && c) { x = 1; }</script>"
@@ -484,7 +499,12 @@ std::string Expanding(std::size_t size, std::size_t references, bool nested = fa
            "</channel></rss>";
 }
 
-// 8 MiB of text in all: the document's own characters with every reference expanded.
+std::string Dtd(const std::string& declarations, const std::string& root = "rss") {
+    return "<?xml version=\"1.0\"?><!DOCTYPE " + root + " [" + declarations + "]>";
+}
+
+// 8 MiB of text in all: the document's own characters with every reference expanded, over every
+// DOCTYPE the reader would meet and however the declarations are written.
 TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
     const std::size_t cap = 8u << 20;
     const struct {
@@ -498,6 +518,36 @@ TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
         {"nested", Expanding(4000, 30000, true), false},
         {"nested, just under", Expanding(4000, cap / 4000 - 1, true), true},
         {"references in an attribute", Expanding(4000, 30000, false, true), false},
+        {"a second DOCTYPE inside an element, its entity naming the first's",
+         Dtd("<!ENTITY a \"" + std::string(4000, 'x') + "\">") + "<rss>" +
+             Dtd("<!ENTITY c \"&a;\">", "s") + "<channel><item><title>" + Repeated("&c;", 3000) +
+             "</title></item></channel></rss>",
+         false},
+        {"a second DOCTYPE before the root",
+         Dtd("<!ENTITY a \"x\">") + Dtd("<!ENTITY c \"c\">", "s") + Rss2(ManyItems(1)), false},
+        {"a DOCTYPE after the root", Rss2(ManyItems(1)) + Dtd("<!ENTITY c \"c\">"), false},
+        {"a name declared twice, the longer value first",
+         Dtd("<!ENTITY a \"" + std::string(4000, 'x') + "\"><!ENTITY a \"y\">") +
+             "<rss><channel><item><title>" + Repeated("&a;", 3000) +
+             "</title></item></channel></rss>",
+         false},
+        {"a parameter entity and a general entity of one name",
+         Dtd("<!ENTITY % a \"y\"><!ENTITY a \"" + std::string(4000, 'x') + "\">") +
+             "<rss><channel><item><title>" + Repeated("&a;", 3000) +
+             "</title></item></channel></rss>",
+         false},
+        {"an attribute list declared through a parameter entity",
+         Dtd("<!ENTITY % p \"&#60;!ATTLIST item a CDATA 'x'>\"> %p;") + Rss2(ManyItems(1)), false},
+        {"an entity of a 300-letter name",
+         Dtd("<!ENTITY " + std::string(300, 'n') + " \"" + std::string(4000, 'x') + "\">") +
+             "<rss><channel><item><title>" + Repeated("&" + std::string(300, 'n') + ";", 3000) +
+             "</title></item></channel></rss>",
+         false},
+        {"references after a million-long run of \"&\" and one \";\"",
+         Dtd("<!ENTITY a \"" + std::string(4000, 'x') + "\">") + "<rss><channel><item><title>" +
+             std::string(1 << 20, '&') + ";" + Repeated("&a;", 3000) +
+             "</title></item></channel></rss>",
+         false},
         {"an entity that names itself",
          "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"x&a;\">]><rss><channel><item>"
          "<title>&a;</title></item></channel></rss>",
