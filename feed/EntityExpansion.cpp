@@ -11,10 +11,14 @@ namespace {
 // deep as a hostile chain of declarations goes.
 constexpr int MaxNesting = 64;
 
+bool Exceeds(const Expansion& expansion, const Expansion& limits) {
+    return expansion.Characters > limits.Characters || expansion.References > limits.References;
+}
+
 class ExpansionCounter {
 public:
-    ExpansionCounter(const QXmlStreamEntityDeclarations& declarations, qsizetype limit)
-        : limit_(limit) {
+    ExpansionCounter(const QXmlStreamEntityDeclarations& declarations, Expansion limits)
+        : limits_(limits), tooMuch_{limits.Characters + 1, limits.References + 1} {
         for (const QXmlStreamEntityDeclaration& entity : declarations) {
             if (!entity.systemId().isEmpty())
                 continue; // external entities are never fetched
@@ -23,15 +27,18 @@ public:
         }
     }
 
-    qsizetype TextSize(QStringView text) {
-        qsizetype size = text.size();
-        for (qsizetype at = text.indexOf(u'&'); at >= 0 && size <= limit_;
+    Expansion Count(QStringView text) {
+        Expansion expansion{text.size(), 0};
+        for (qsizetype at = text.indexOf(u'&'); at >= 0 && !Exceeds(expansion, limits_);
              at = text.indexOf(u'&', at + 1)) {
             const QStringView name = DeclaredNameAt(text, at);
-            if (!name.isNull())
-                size += EntitySize(name) - (name.size() + 2);
+            if (name.isNull())
+                continue;
+            const Expansion entity = EntityExpansion(name);
+            expansion.Characters += entity.Characters - (name.size() + 2);
+            expansion.References += entity.References;
         }
-        return size;
+        return expansion;
     }
 
 private:
@@ -48,47 +55,55 @@ private:
         return {};
     }
 
-    qsizetype EntitySize(QStringView name) {
-        const auto known = sizes_.constFind(name);
-        if (known != sizes_.cend())
+    // What one reference to name costs, itself counted among the references.
+    Expansion EntityExpansion(QStringView name) {
+        const auto known = expansions_.constFind(name);
+        if (known != expansions_.cend())
             return *known;
         if (nesting_ == MaxNesting)
-            return limit_ + 1;
-        sizes_.insert(name, limit_ + 1); // stands while the entity is counted: a cycle is too much
+            return tooMuch_;
+        expansions_.insert(name,
+                           tooMuch_); // stands while the entity is counted: a cycle is too much
         ++nesting_;
-        qsizetype size = 0;
-        for (const QStringView value : values_.value(name))
-            size = std::max(size, std::min(TextSize(value), limit_ + 1));
+        Expansion largest;
+        for (const QStringView value : values_.value(name)) {
+            const Expansion expansion = Count(value);
+            largest.Characters = std::max(largest.Characters, expansion.Characters);
+            largest.References = std::max(largest.References, expansion.References + 1);
+        }
         --nesting_;
-        sizes_.insert(name, size);
-        return size;
+        largest.Characters = std::min(largest.Characters, tooMuch_.Characters);
+        largest.References = std::min(largest.References, tooMuch_.References);
+        expansions_.insert(name, largest);
+        return largest;
     }
 
-    qsizetype limit_;
+    Expansion limits_;
+    Expansion tooMuch_;
     int nesting_ = 0;
     qsizetype longestName_ = 0;
     QHash<QStringView, QList<QStringView>> values_;
-    QHash<QStringView, qsizetype> sizes_;
+    QHash<QStringView, Expansion> expansions_;
 };
 
 } // namespace
 
-qsizetype ExpandedTextSize(const QXmlStreamEntityDeclarations& declarations, QStringView text,
-                           qsizetype limit) {
+Expansion CountExpansion(const QXmlStreamEntityDeclarations& declarations, QStringView text,
+                         Expansion limits) {
     if (declarations.isEmpty())
-        return text.size();
-    return ExpansionCounter(declarations, limit).TextSize(text);
+        return {text.size(), 0};
+    return ExpansionCounter(declarations, limits).Count(text);
 }
 
-void DtdRules::Check(QXmlStreamReader& xml, QStringView rest, qsizetype maxTextSize) {
+void DtdRules::Check(QXmlStreamReader& xml, QStringView rest, Expansion limits) {
     if (xml.tokenType() == QXmlStreamReader::DTD)
-        CheckDtd(xml, rest, maxTextSize);
+        CheckDtd(xml, rest, limits);
     if (xml.tokenType() == QXmlStreamReader::DTD ||
         xml.tokenType() == QXmlStreamReader::StartElement)
         elementOrDtdSeen_ = true;
 }
 
-void DtdRules::CheckDtd(QXmlStreamReader& xml, QStringView rest, qsizetype maxTextSize) {
+void DtdRules::CheckDtd(QXmlStreamReader& xml, QStringView rest, Expansion limits) {
     static const QRegularExpression parameterEntity(QStringLiteral("<!ENTITY\\s+%"));
     if (elementOrDtdSeen_)
         return xml.raiseError(QStringLiteral("a DTD stands after the first DTD or an element"));
@@ -102,9 +117,14 @@ void DtdRules::CheckDtd(QXmlStreamReader& xml, QStringView rest, qsizetype maxTe
                 QStringLiteral("the entity \"%1\" holds markup").arg(entity.name()));
     }
     // Before any reference is expanded: the reader would expand them all at once into one run.
-    if (ExpandedTextSize(xml.entityDeclarations(), rest, maxTextSize) <= maxTextSize)
+    const Expansion expansion = CountExpansion(xml.entityDeclarations(), rest, limits);
+    if (!Exceeds(expansion, limits))
         return;
     expandsTooFar_ = true;
-    xml.raiseError(
-        QStringLiteral("The feed expands to more than %1 MiB of text").arg(maxTextSize >> 20));
+    if (expansion.Characters > limits.Characters)
+        xml.raiseError(QStringLiteral("The feed expands to more than %1 MiB of text")
+                           .arg(limits.Characters >> 20));
+    else
+        xml.raiseError(QStringLiteral("The feed references its entities more than %1 times")
+                           .arg(limits.References));
 }

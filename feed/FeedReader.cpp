@@ -128,6 +128,9 @@ constexpr qsizetype MaxNamespacesInScope = 64;
 constexpr qsizetype MaxFieldSize = 1 << 16;
 // All the text a feed may expand to, in characters: as much as the body cap lets through.
 constexpr qsizetype MaxTextSize = 8 << 20;
+// The reader takes some hundred nanoseconds for each reference to a declared entity, an empty one
+// too; feeds that declare entities at all use them a few times an item.
+constexpr qsizetype MaxEntityReferences = 1 << 16;
 
 // The reader is given the text a piece at a time: given it whole, it would hold the text twice
 // more, once as UTF-8 and once decoded again.
@@ -147,7 +150,7 @@ QXmlStreamReader::TokenType FeedParser::ReadToken() {
 QXmlStreamReader::TokenType FeedParser::Next() {
     const QXmlStreamReader::TokenType token = ReadToken();
     dtd_.Check(xml_, QStringView(text_).sliced(std::min(xml_.characterOffset(), text_.size())),
-               MaxTextSize);
+               {MaxTextSize, MaxEntityReferences});
     if (token == QXmlStreamReader::StartElement) {
         scope_.Enter(xml_);
         namespacesInScope_.push_back(namespacesInScope_.back() +

@@ -304,8 +304,8 @@ std::string Nested(int depth) {
     return open + close;
 }
 
-std::string BillionLaughs() {
-    std::string declarations = "<!ENTITY e0 \"lol\">";
+std::string BillionLaughs(const std::string& leaf = "lol") {
+    std::string declarations = "<!ENTITY e0 \"" + leaf + "\">";
     for (int n = 1; n < 10; ++n) {
         declarations += "<!ENTITY e" + std::to_string(n) + " \"";
         for (int k = 0; k < 10; ++k)
@@ -331,7 +331,10 @@ TEST(ReadSource, FailuresSayWhatWasWrong) {
          "The answer is XML of another kind (root element <feed>)"},
         {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><rss/>",
          "The feed's encoding \"x-unheard-of\" is not supported"},
-        {"huge entities", BillionLaughs(), "The feed expands to more than 8 MiB of text"},
+        {"huge entities", BillionLaughs(),
+         "The feed references its entities more than 65536 times"},
+        {"a billion references to an empty entity", BillionLaughs(""),
+         "The feed references its entities more than 65536 times"},
         {"nesting a million deep", Rss2("<item>" + Nested(1000000) + "</item>"),
          "The feed cannot be read (line 2, column "},
     };
