@@ -4,6 +4,7 @@
 // form: it builds no tree, so memory stays bounded whatever the page's size or depth.
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,10 @@ std::optional<FeedLinkInPage> FindFeedLink(std::string_view page);
 
 // The text of an HTML fragment (given as text): tags dropped, character references decoded.
 QString TextOfHtml(const QString& fragment);
+
+// The most attributes the HTML parser gives any one start tag of bytes, parsed as the two reads
+// above parse them but without the bound on attributes: what that bound is checked against.
+std::size_t MostAttributesOnATag(std::string_view bytes);
 
 // Readies the HTML parser's shared state: once on the GUI thread before threads of their own read
 // sources at once; any further call does nothing.
