@@ -173,6 +173,19 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
                  "<title>",
                  [](int) { return std::string("&a;"); }, "</title></item></channel></rss>");
          }},
+        {"feed_undeclared_references_in_one_title_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><rss><channel><item><title>",
+                 [](int) { return std::string("&x;"); }, "</title></item></channel></rss>");
+         }},
+        {"feed_dtd_of_entity_declarations_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [",
+                 [](int n) { return "<!ENTITY e" + std::to_string(n) + " \"x\">"; },
+                 "]><rss><channel><item><title>&e1;</title></item></channel></rss>");
+         }},
         {"feed_ampersands_then_one_semicolon_to_8MiB",
          [] {
              return Repeated(
