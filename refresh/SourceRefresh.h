@@ -4,7 +4,7 @@
 // answer is fresh or the server asked to wait, conditional requests, permanent moves and the named
 // feed remembered, and all of it kept in the source's cache file across restarts.
 
-#include "HeadlineParser.h"
+#include "HeadlineRow.h"
 #include "RefreshRows.h"
 #include "SourceState.h"
 
