@@ -186,6 +186,19 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
                  [](int n) { return "<!ENTITY e" + std::to_string(n) + " \"x\">"; },
                  "]><rss><channel><item><title>&e1;</title></item></channel></rss>");
          }},
+        {"feed_dtd_of_attribute_lists_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [",
+                 [](int n) { return "<!ATTLIST e" + std::to_string(n) + " a CDATA 'x'>"; },
+                 "]><rss/>");
+         }},
+        {"feed_dtd_of_one_attribute_list_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ATTLIST e",
+                 [](int n) { return " a" + std::to_string(n) + " CDATA 'x'"; }, ">]><rss/>");
+         }},
         {"feed_ampersands_then_one_semicolon_to_8MiB",
          [] {
              return Repeated(

@@ -34,6 +34,8 @@ public:
     // To be called after each token, with the text the reader has not read yet and what it may
     // expand to.
     void Check(QXmlStreamReader& xml, QStringView rest, Expansion limits);
+    // True once the reader has given a DTD or an element: what may cost it most lies behind.
+    bool PrologRead() const { return elementOrDtdSeen_; }
     // True when the reading stopped because the text would expand past the limits.
     bool ExpandsTooFar() const { return expandsTooFar_; }
 

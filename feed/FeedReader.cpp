@@ -133,7 +133,9 @@ constexpr qsizetype MaxTextSize = 8 << 20;
 constexpr qsizetype MaxEntityReferences = 1 << 16;
 
 // The reader is given the text a piece at a time: given it whole, it would hold the text twice
-// more, once as UTF-8 and once decoded again.
+// more, once as UTF-8 and once decoded again. It reads a DTD whole before it gives it, in time
+// that grows with the square of the attribute lists declared, so the first piece must hold the
+// DTD and the root's start, or what comes before the root if there is no DTD.
 QXmlStreamReader::TokenType FeedParser::ReadToken() {
     constexpr qsizetype Piece = 1 << 16;
     for (;;) {
@@ -141,6 +143,11 @@ QXmlStreamReader::TokenType FeedParser::ReadToken() {
         if (token != QXmlStreamReader::Invalid ||
             xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || given_ == text_.size())
             return token;
+        if (given_ >= Piece && !dtd_.PrologRead()) {
+            xml_.raiseError(
+                QStringLiteral("more than %1 KiB stand before the root element").arg(Piece >> 10));
+            return QXmlStreamReader::Invalid;
+        }
         const qsizetype size = std::min(Piece, text_.size() - given_);
         xml_.addData(text_.sliced(given_, size));
         given_ += size;

@@ -295,6 +295,16 @@ std::string Repeated(const std::string& text, int count) {
     return repeated;
 }
 
+std::string Dtd(const std::string& declarations, const std::string& root = "rss") {
+    return "<!DOCTYPE " + root + " [" + declarations + "]>";
+}
+
+// A feed of one item without its XML declaration, to follow a DOCTYPE.
+std::string RssAfterDtd() {
+    const std::string feed = Rss2(ManyItems(1));
+    return feed.substr(feed.find('\n') + 1);
+}
+
 std::string Nested(int depth) {
     std::string open, close;
     for (int n = 0; n < depth; ++n) {
@@ -424,6 +434,8 @@ TEST(ReadSource, TagsWithinTheBoundsAreRead) {
         {"64 attributes", Rss2(Item("<t" + Attributes(64) + ">T</t>", "http://a.jp/")), Kind::Feed},
         {"a megabyte in one value", Rss2("<item><title a=\"" + longValue + "\">T</title></item>"),
          Kind::Feed},
+        {"a DTD of 50 KiB of declarations",
+         Dtd(Repeated("<!ENTITY e \"x\">", 3000)) + RssAfterDtd(), Kind::Feed},
         {"64 namespaces in scope",
          "<rss" + Namespaces(40) + "><channel" + Namespaces(24, 41) + "/></rss>", Kind::Feed},
         {"escaped markup with many attributes in a description",
@@ -502,10 +514,6 @@ std::string Expanding(std::size_t size, std::size_t references, bool nested = fa
            "</channel></rss>";
 }
 
-std::string Dtd(const std::string& declarations, const std::string& root = "rss") {
-    return "<?xml version=\"1.0\"?><!DOCTYPE " + root + " [" + declarations + "]>";
-}
-
 // 8 MiB of text in all: the document's own characters with every reference expanded, over every
 // DOCTYPE the reader would meet and however the declarations are written.
 TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
@@ -527,7 +535,7 @@ TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
              "</title></item></channel></rss>",
          false},
         {"a second DOCTYPE before the root",
-         Dtd("<!ENTITY a \"x\">") + Dtd("<!ENTITY c \"c\">", "s") + Rss2(ManyItems(1)), false},
+         Dtd("<!ENTITY a \"x\">") + Dtd("<!ENTITY c \"c\">", "s") + RssAfterDtd(), false},
         {"a DOCTYPE after the root", Rss2(ManyItems(1)) + Dtd("<!ENTITY c \"c\">"), false},
         {"a name declared twice, the longer value first",
          Dtd("<!ENTITY a \"" + std::string(4000, 'x') + "\"><!ENTITY a \"y\">") +
@@ -540,7 +548,7 @@ TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
              "</title></item></channel></rss>",
          false},
         {"an attribute list declared through a parameter entity",
-         Dtd("<!ENTITY % p \"&#60;!ATTLIST item a CDATA 'x'>\"> %p;") + Rss2(ManyItems(1)), false},
+         Dtd("<!ENTITY % p \"&#60;!ATTLIST item a CDATA 'x'>\"> %p;") + RssAfterDtd(), false},
         {"an entity of a 300-letter name",
          Dtd("<!ENTITY " + std::string(300, 'n') + " \"" + std::string(4000, 'x') + "\">") +
              "<rss><channel><item><title>" + Repeated("&" + std::string(300, 'n') + ";", 3000) +
@@ -551,6 +559,21 @@ TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
              std::string(1 << 20, '&') + ";" + Repeated("&a;", 3000) +
              "</title></item></channel></rss>",
          false},
+        {"a DTD of 8 MiB of attribute lists, which the reader takes in square time",
+         Dtd(Repeated("<!ATTLIST e a CDATA 'x'>", 300000)) + RssAfterDtd(), false},
+        {"one attribute list of 8 MiB",
+         Dtd("<!ATTLIST e" +
+             [] {
+                 std::string list;
+                 for (int n = 0; n < 500000; ++n)
+                     list += " a" + std::to_string(n) + " CDATA 'x'";
+                 return list;
+             }() +
+             ">") +
+             RssAfterDtd(),
+         false},
+        {"a DTD of 8 MiB of entity declarations",
+         Dtd(Repeated("<!ENTITY e \"x\">", 500000)) + RssAfterDtd(), false},
         {"an entity that names itself",
          "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"x&a;\">]><rss><channel><item>"
          "<title>&a;</title></item></channel></rss>",
