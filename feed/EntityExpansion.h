@@ -14,6 +14,10 @@ struct Expansion {
     qsizetype References = 0; // references the reader resolves, those inside expansions too
 };
 
+// Qt's reader takes some hundred nanoseconds for each reference to a declared entity, an empty
+// one too; feeds that declare entities at all use them a few times an item.
+inline constexpr qsizetype MaxEntityReferences = 1 << 16;
+
 // `text` with every reference to an entity of `declarations` counted as what that entity expands
 // to (nested references included). A reference counts wherever it is written, in a comment or a
 // CDATA section too, and a name declared more than once counts as its largest declaration, so

@@ -128,9 +128,6 @@ constexpr qsizetype MaxNamespacesInScope = 64;
 constexpr qsizetype MaxFieldSize = 1 << 16;
 // All the text a feed may expand to, in characters: as much as the body cap lets through.
 constexpr qsizetype MaxTextSize = 8 << 20;
-// The reader takes some hundred nanoseconds for each reference to a declared entity, an empty one
-// too; feeds that declare entities at all use them a few times an item.
-constexpr qsizetype MaxEntityReferences = 1 << 16;
 
 // The reader is given the text a piece at a time: given it whole, it would hold the text twice
 // more, once as UTF-8 and once decoded again. It reads a DTD whole before it gives it, in time
