@@ -64,7 +64,24 @@ struct FeedCase {
     const char* name;
     std::string answer;
     Rows rows;
+    std::string contentType = {};
 };
+
+void ExpectEachToRead(std::span<const FeedCase> cases) {
+    for (const FeedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address, c.contentType);
+        ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+        for (const HeadlineRow& row : reading.Rows)
+            EXPECT_EQ(row.TitleEncoding, TextEncoding::Utf8);
+        const Rows rows = RowsOf(reading);
+        const Rows expected = Padded(c.rows);
+        for (std::size_t row = 0; row < expected.size(); ++row) {
+            EXPECT_EQ(ToHex(rows[row].first), ToHex(expected[row].first)) << "row " << row + 1;
+            EXPECT_EQ(rows[row].second, expected[row].second) << "row " << row + 1;
+        }
+    }
+}
 
 TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
     const FeedCase cases[] = {
@@ -176,19 +193,49 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
          {{"A〓B", "http://a.jp/"}}},
         {"no items", Rss2(""), {}},
     };
-    for (const FeedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SourceReading reading = ReadSource(c.answer, Address);
-        ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
-        for (const HeadlineRow& row : reading.Rows)
-            EXPECT_EQ(row.TitleEncoding, TextEncoding::Utf8);
-        const Rows rows = RowsOf(reading);
-        const Rows expected = Padded(c.rows);
-        for (std::size_t row = 0; row < expected.size(); ++row) {
-            EXPECT_EQ(ToHex(rows[row].first), ToHex(expected[row].first)) << "row " << row + 1;
-            EXPECT_EQ(rows[row].second, expected[row].second) << "row " << row + 1;
-        }
-    }
+    ExpectEachToRead(cases);
+}
+
+std::string WithDoctype(const std::string& declarations, const std::string& items) {
+    return "<?xml version=\"1.0\"?><!DOCTYPE rss" + declarations + "><rss><channel>" + items +
+           "</channel></rss>";
+}
+
+// What browsers and other feed readers forgive, each alone and with a cut, is read as they read it.
+TEST(ReadSource, RecoversWhatBrowsersForgive) {
+    const std::string cut = Rss2(ManyItems(3));
+    const std::string mendedCut = Rss2(Item("A & B", "http://a.jp/") + ManyItems(1));
+    const FeedCase cases[] = {
+        {"HTML's named references that the feed does not declare",
+         Rss2(Item("caf&eacute;&nbsp;&mdash; &hearts;&NotEqualTilde;&Aopf;", "http://a.jp/") +
+              "<item><title a=\"&copy;\">&lt;&amp;&gt;</title><link>http://a.jp/&para;</link>"
+              "</item>"),
+         {{"café\u00A0— ♥≂̸𝔸", "http://a.jp/"}, {"<&&>", "http://a.jp/%C2%B6"}}},
+        {"a declared entity over HTML's, a name HTML does not know as text",
+         WithDoctype(" [<!ENTITY nbsp \"N\">]", Item("a&nbsp;b &unheard; c", "http://a.jp/")),
+         {{"aNb &&unheard; c", "http://a.jp/"}}},
+        {"an external DTD that declares HTML's references",
+         WithDoctype(" PUBLIC \"-//Netscape Communications//DTD RSS 0.91//EN\" "
+                     "\"http://my.netscape.com/publish/formats/rss-0.91.dtd\"",
+                     Item("&eacute;t&eacute;", "http://a.jp/")),
+         {{"été", "http://a.jp/"}}},
+        {"a \"&\" that starts no reference, in text and in a link, beside CDATA and comments",
+         Rss2(Item("Q & A &#x; &; &copy", "http://a.jp/?a=1&b=2") +
+              Item("<![CDATA[x & y &amp;]]><!-- & -->", "http://a.jp/2")),
+         {{"Q && A &&#x; &&; &&copy", "http://a.jp/?a=1&b=2"}, {"x && y &&amp;", "http://a.jp/2"}}},
+        {"characters XML forbids, written and referenced",
+         Rss2(Item("A\x01"
+                   "B\x1B[31m &#1;&#xFFFE;C",
+                   "http://a.jp/")),
+         {{"AB[31m C", "http://a.jp/"}}},
+        {"cut short in the third item",
+         cut.substr(0, cut.find("T3")),
+         {{"T1", "http://x.jp/1"}, {"T2", "http://x.jp/2"}}},
+        {"a bare \"&\", then cut short",
+         mendedCut.substr(0, mendedCut.find("T1")),
+         {{"A && B", "http://a.jp/"}}},
+    };
+    ExpectEachToRead(cases);
 }
 
 struct DatesCase {
@@ -318,10 +365,16 @@ std::string BillionLaughs() {
 
 TEST(ReadSource, FailuresSayWhatWasWrong) {
     const FailureCase cases[] = {
+        {"tags that do not match, beside a bare \"&\" that is mended",
+         "<?xml version=\"1.0\"?>\n<rss>\n<channel>&</item>\n</rss>",
+         "The feed is not well-formed XML (line 3, column "},
+        {"cut short before its first item is complete",
+         Rss2(Item("A", "http://a.jp/")).substr(0, 130),
+         "The feed is not well-formed XML (line 2, column "},
+        {"mended past the text cap", Rss2(Item(std::string(2 << 20, '&'), "http://a.jp/")),
+         "The feed expands to more than 8 MiB of text"},
         {"tags that do not match", "<?xml version=\"1.0\"?>\n<rss>\n<channel></item>\n</rss>",
          "The feed is not well-formed XML (line 3, column 16): "},
-        {"cut short", Rss2(ManyItems(3)).substr(0, 120),
-         "The feed is not well-formed XML (line 2, column "},
         {"declared XML, broken before the root", "<?xml version=\"1.0\"?><!-- -- --><rss/>",
          "The feed is not well-formed XML (line 1, column "},
         {"XML of another kind",
@@ -572,14 +625,24 @@ TEST(ReadSource, PagesNameTheirFeedOrAreCutByMarkers) {
 }
 
 // Every prefix of a feed, as a server that closes early sends it: a clear outcome, never a
-// fault, and no row from a part that was not read.
-TEST(ReadSource, EveryPrefixOfAFeedFailsOrReadsCleanly) {
+// fault, and only the items complete before the cut.
+TEST(ReadSource, EveryPrefixOfAFeedGivesItsCompleteItemsOrFails) {
     const std::string feed = Rss2(ManyItems(2));
+    const Rows whole = RowsOf(ReadSource(feed, Address));
     for (std::size_t size = 0; size < feed.size(); ++size) {
-        const SourceReading reading = ReadSource(feed.substr(0, size), Address);
-        EXPECT_NE(reading.What, Kind::Feed) << size;
+        const std::string prefix = feed.substr(0, size);
+        std::size_t complete = 0;
+        for (std::size_t at = prefix.find("</item>"); at != std::string::npos;
+             at = prefix.find("</item>", at + 1))
+            ++complete;
+        const SourceReading reading = ReadSource(prefix, Address);
+        if (complete == 0) {
+            EXPECT_NE(reading.What, Kind::Feed) << size;
+            continue;
+        }
+        ASSERT_EQ(reading.What, Kind::Feed) << size;
+        EXPECT_EQ(RowsOf(reading), Padded(Rows(whole.begin(), whole.begin() + complete))) << size;
     }
-    EXPECT_EQ(ReadSource(feed, Address).What, Kind::Feed);
 }
 
 } // namespace
