@@ -4,6 +4,7 @@
 #include "EntityExpansion.h"
 #include "FeedText.h"
 #include "HtmlScan.h"
+#include "HtmlText.h"
 #include "ItemDate.h"
 #include "JsonFeed.h"
 #include "MediaType.h"
@@ -452,10 +453,14 @@ std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
     return FeedParser(QString::fromStdU16String(*mended), base).Read(declaresXml);
 }
 
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
 // Bytes a server declares as JSON, or that begin as a JSON object does.
 bool LooksLikeJson(std::string_view answer, const MediaType& type) {
     if (type.Essence == "application/json" || type.Essence.ends_with("+json"))
         return true;
+    if (answer.starts_with(Utf8Bom))
+        answer.remove_prefix(Utf8Bom.size());
     const std::size_t first = answer.find_first_not_of(" \t\r\n");
     return first != std::string_view::npos && answer[first] == '{';
 }

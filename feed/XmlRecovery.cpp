@@ -6,26 +6,6 @@
 
 namespace {
 
-struct NamedReference {
-    std::string_view Name;
-    char32_t First;
-    char32_t Second; // 0 when the reference stands for one character
-};
-
-constexpr NamedReference HtmlReferences[] = {
-#include "HtmlEntities.inc"
-};
-
-void AppendUtf16(std::u16string& text, char32_t c) {
-    if (c < 0x10000) {
-        text += static_cast<char16_t>(c);
-        return;
-    }
-    c -= 0x10000;
-    text += static_cast<char16_t>(0xD800 + (c >> 10));
-    text += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-}
-
 bool IsXmlCharacter(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -220,25 +200,6 @@ private:
 };
 
 } // namespace
-
-std::optional<std::u16string> HtmlNamedCharacters(std::u16string_view name) {
-    const auto below = [](const NamedReference& reference, std::u16string_view wanted) {
-        return std::lexicographical_compare(
-            reference.Name.begin(), reference.Name.end(), wanted.begin(), wanted.end(),
-            [](char a, char16_t b) { return static_cast<char16_t>(a) < b; });
-    };
-    const auto found =
-        std::lower_bound(std::begin(HtmlReferences), std::end(HtmlReferences), name, below);
-    if (found == std::end(HtmlReferences) ||
-        !std::ranges::equal(found->Name, name,
-                            [](char a, char16_t b) { return static_cast<char16_t>(a) == b; }))
-        return std::nullopt;
-    std::u16string characters;
-    AppendUtf16(characters, found->First);
-    if (found->Second != 0)
-        AppendUtf16(characters, found->Second);
-    return characters;
-}
 
 std::optional<std::u16string> MendedXml(std::u16string_view text, std::size_t limit) {
     return Mender(text, limit).Mend();

@@ -7,10 +7,6 @@
 #include <string>
 #include <string_view>
 
-// The characters of an HTML5 named character reference (name without "&" and ";"), UTF-16;
-// nothing for a name HTML does not know. Names are case-sensitive.
-std::optional<std::u16string> HtmlNamedCharacters(std::u16string_view name);
-
 // text with what no XML reader accepts mended where it stands: a "&" that starts no reference
 // becomes "&amp;", a character that XML forbids is dropped, and so is a character reference to
 // one. Comments, CDATA sections, processing instructions and the DOCTYPE are kept as written but
