@@ -11,6 +11,7 @@
 #include "ReadingCaps.h"
 #include "XmlRecovery.h"
 
+#include <QHash>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <utility>
@@ -87,10 +88,18 @@ private:
 
 // What the feed does not declare is read as HTML reads it: a named reference as its characters,
 // any other name as the text it is. The reader parses what this gives as markup, so it is given
-// character references.
+// character references. Feeds use a few names over and over: each is looked up once.
 class HtmlEntities : public QXmlStreamEntityResolver {
 public:
     QString resolveUndeclaredEntity(const QString& name) override {
+        const auto known = resolved_.constFind(name);
+        if (known != resolved_.cend())
+            return *known;
+        return *resolved_.insert(name, References(name));
+    }
+
+private:
+    static QString References(const QString& name) {
         const std::optional<std::u16string> characters = HtmlNamedCharacters(name.toStdU16String());
         if (!characters)
             return QStringLiteral("&#38;") + name + u';';
@@ -99,6 +108,8 @@ public:
             references += QStringLiteral("&#%1;").arg(static_cast<uint>(c));
         return references;
     }
+
+    QHash<QString, QString> resolved_;
 };
 
 // One item's title and link, as the item gives them.

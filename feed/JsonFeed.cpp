@@ -17,24 +17,56 @@ SourceReading Failure(const QString& message) {
     return reading;
 }
 
-// Qt's parser builds the whole tree, deeper than any feed nests before it could refuse.
-bool NestsDeeperThan(std::string_view json, int limit) {
+// Qt's parser builds the whole tree: some two hundred bytes for each array or object, some
+// twenty for each other value. A feed of 8 MiB of the shortest items holds some 150,000 objects
+// and a million values.
+constexpr std::size_t MaxContainers = 300000;
+constexpr std::size_t MaxValues = 2000000;
+
+// What Qt's parser would build: how deep it nests, how many arrays and objects it holds, and
+// about how many values (counting stops at the first bound passed).
+struct JsonShape {
+    int Depth = 0;
+    std::size_t Containers = 0;
+    std::size_t Values = 0;
+};
+
+JsonShape ShapeOf(std::string_view json) {
+    JsonShape shape;
     int depth = 0;
     bool inString = false;
     for (std::size_t at = 0; at < json.size(); ++at) {
         const char c = json[at];
-        if (inString && c == '\\')
-            ++at;
-        else if (c == '"')
-            inString = !inString;
-        else if (!inString && (c == '{' || c == '['))
-            depth += 1;
-        else if (!inString && (c == '}' || c == ']'))
-            depth -= 1;
-        if (depth > limit)
-            return true;
+        if (inString) {
+            at += c == '\\';
+            inString = c != '"';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            shape.Depth = std::max(shape.Depth, ++depth);
+            ++shape.Containers;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+        shape.Values += !inString && (c == ',' || c == '[' || c == '{');
+        if (shape.Depth > MaxDepth || shape.Containers > MaxContainers || shape.Values > MaxValues)
+            break;
     }
-    return false;
+    return shape;
+}
+
+// The failure of JSON that would cost more than any feed does; nothing for JSON within bounds.
+std::optional<SourceReading> TooCostly(std::string_view json) {
+    const JsonShape shape = ShapeOf(json);
+    if (shape.Depth > MaxDepth)
+        return Failure(
+            QStringLiteral("The feed cannot be read: its JSON nests deeper than %1").arg(MaxDepth));
+    if (shape.Containers > MaxContainers || shape.Values > MaxValues)
+        return Failure(QStringLiteral("The feed cannot be read: its JSON holds more than %1 "
+                                      "arrays and objects or %2 values")
+                           .arg(MaxContainers)
+                           .arg(MaxValues));
+    return std::nullopt;
 }
 
 bool NamesJsonFeed(const QJsonObject& feed) {
@@ -103,9 +135,8 @@ std::optional<SourceReading> JsonFeedReading(std::string_view answer, const QUrl
     const bool declared = mediaType == "application/json" || mediaType.ends_with("+json");
     if (answer.starts_with("\xEF\xBB\xBF"))
         answer.remove_prefix(3);
-    if (NestsDeeperThan(answer, MaxDepth))
-        return Failure(
-            QStringLiteral("The feed cannot be read: its JSON nests deeper than %1").arg(MaxDepth));
+    if (std::optional<SourceReading> refused = TooCostly(answer))
+        return refused;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray::fromRawData(answer.data(), static_cast<qsizetype>(answer.size())), &error);

@@ -508,6 +508,12 @@ TEST(ReadSource, JsonThatIsNoFeedFails) {
          "The answer is JSON of another kind, not a JSON Feed"},
         {"nesting deeper than feeds do", JsonFeed(Repeated("[", 300) + Repeated("]", 300)),
          "The feed cannot be read: its JSON nests deeper than 256"},
+        {"more arrays than feeds hold", JsonFeed(Repeated("[],", 300001)),
+         "The feed cannot be read: its JSON holds more than 300000 arrays and objects or "
+         "2000000 values"},
+        {"more values than feeds hold", JsonFeed(Repeated("0,", 2000001)),
+         "The feed cannot be read: its JSON holds more than 300000 arrays and objects or "
+         "2000000 values"},
         {"nesting a million deep", JsonFeed(Repeated("{\"a\":", 1000000)),
          "The feed cannot be read: its JSON nests deeper than 256"},
     };
