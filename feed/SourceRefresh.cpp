@@ -68,7 +68,8 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, b
     const bool askedFeed = url == State.FeedUrl;
     Reply reply = Ask(http, url, deadline, now, askedFeed && State.FeedPublicOnly);
     if (reply == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), url);
+        SourceAnswerRows answer =
+            SourceRowsToPublish(http.StatusCode, std::move(http.Body), url, Last.ContentType);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer), now);
@@ -82,7 +83,8 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, b
     if (reply != Reply::Content)
         return Held(reply, start, url);
     try {
-        return Took(NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), url, Source),
+        return Took(NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), url, Source,
+                                           Last.ContentType),
                     now);
     } catch (const Exception&) {
         NoteFailure(State, url); // a remembered feed that is no feed now: ask the page again
@@ -145,7 +147,7 @@ SourceRefresh::HeaderValues SourceRefresh::HeaderValues::Of(const std::string& h
         return HeaderFieldIn(head, name);
     };
     return {field("ETag"), field("Last-Modified"), field("Cache-Control"), field("Expires"),
-            field("Date"), field("Age"),           field("Retry-After")};
+            field("Date"), field("Age"),           field("Retry-After"),   field("Content-Type")};
 }
 
 AnswerFields SourceRefresh::HeaderValues::Fields() const {
