@@ -88,27 +88,24 @@ private:
 
 // What the feed does not declare is read as HTML reads it: a named reference as its characters,
 // any other name as the text it is. The reader parses what this gives as markup, so it is given
-// character references. Feeds use a few names over and over: each is looked up once.
+// character references. Feeds use a few of HTML's names over and over: each is looked up once
+// (other names are not kept, so that a flood of them costs no memory).
 class HtmlEntities : public QXmlStreamEntityResolver {
 public:
     QString resolveUndeclaredEntity(const QString& name) override {
         const auto known = resolved_.constFind(name);
         if (known != resolved_.cend())
             return *known;
-        return *resolved_.insert(name, References(name));
-    }
-
-private:
-    static QString References(const QString& name) {
         const std::optional<std::u16string> characters = HtmlNamedCharacters(name.toStdU16String());
         if (!characters)
             return QStringLiteral("&#38;") + name + u';';
         QString references;
         for (const char32_t c : QString::fromStdU16String(*characters).toUcs4())
             references += QStringLiteral("&#%1;").arg(static_cast<uint>(c));
-        return references;
+        return *resolved_.insert(name, references);
     }
 
+private:
     QHash<QString, QString> resolved_;
 };
 
@@ -118,8 +115,8 @@ struct ItemFields {
     std::optional<QString> DcTitle; // <dc:title>: for items that give no title of their own
     std::string Link;               // <link> of RSS, the alternate <link> of Atom
     std::string Permalink;          // <guid> of RSS, unless it says it is no permalink
-    ItemTime Published;             // <pubDate> of RSS, <published> of Atom
-    ItemTime Changed; // <dc:date>, <updated> of Atom: for items that give no publication date
+    ItemTime Published; // <pubDate> of RSS, <published> of Atom, <issued> or <created> of Atom 0.3
+    ItemTime Changed;   // <dc:date>, <updated> or <modified>: for items without a publication date
 };
 
 class FeedParser {
@@ -363,7 +360,8 @@ TitleForm TitleFormOf(const QXmlStreamReader& xml) {
     if (xml.namespaceUri() != Atom03Namespace)
         return TitleForm::Text;
     const QStringView mode = attributes.value(QLatin1String("mode")).trimmed();
-    const bool html = type.compare(u"text/html", Qt::CaseInsensitive) == 0;
+    const bool html = type.compare(u"text/html", Qt::CaseInsensitive) == 0 ||
+                      type.compare(u"application/xhtml+xml", Qt::CaseInsensitive) == 0;
     if (mode == u"base64")
         return html ? TitleForm::Base64Html : TitleForm::Base64Text;
     return mode == u"escaped" && html ? TitleForm::Html : TitleForm::Text;

@@ -254,11 +254,14 @@ TEST(ReadSource, TitlesOfEveryFormAndFormat) {
                 "<entry><title mode=\"escaped\" type=\"text/html\">&lt;b&gt;Bold&lt;/b&gt; "
                 "&amp;amp;</title><link href=\"http://b.jp/2\"/></entry>"
                 "<entry><title mode=\"base64\">5pel5pys</title></entry>"
-                "<entry><title mode=\"escaped\" type=\"text/plain\">&lt;b&gt;</title></entry>"),
+                "<entry><title mode=\"escaped\" type=\"text/plain\">&lt;b&gt;</title></entry>"
+                "<entry><title mode=\"escaped\" type=\"application/xhtml+xml\">&lt;i&gt;I&lt;/i&gt;"
+                "</title></entry>"),
          {{"Plain && simple", "http://news.example.jp/p/1"},
           {"Bold &&", "http://b.jp/2"},
           {"日本", ""},
-          {"<b>", ""}}},
+          {"<b>", ""},
+          {"I", ""}}},
         {"RSS: dc:title where the item has no title, never over it",
          "<rss" + dc +
              "><channel><item><dc:title>Only &amp; dc</dc:title><link>http://a.jp/1</link></item>"
