@@ -1,7 +1,6 @@
 #include "XmlRecovery.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace {
