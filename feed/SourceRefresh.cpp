@@ -7,6 +7,7 @@
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
 #include "SourceRequest.h"
+#include "StatusText.h"
 #include "TNMHTTP.h"
 
 #include <utility>
@@ -39,10 +40,17 @@ TimePoint SourceRefresh::SystemNow() {
     return std::chrono::floor<std::chrono::seconds>(Clock::now());
 }
 
-SourceRefresh::SourceRefresh(std::string source, TimeSource now)
-    : Source(std::move(source)), Now(std::move(now)), State(LoadSourceState(Source)) {
+SourceRefresh::SourceRefresh(const std::string& source, TimeSource now)
+    : Source(SplitLogin(source).Address), Login(SplitLogin(source).Login), Now(std::move(now)),
+      State(LoadSourceState(Source)) {
     LimitToNow(State, Now());
     Saved = State;
+}
+
+std::optional<TimePoint> SourceRefresh::AskedToWaitUntil() const {
+    if (State.NotBefore > Now())
+        return State.NotBefore;
+    return std::nullopt;
 }
 
 std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
@@ -93,12 +101,12 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, b
 SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
                                         const HttpDeadline& deadline, TimePoint now,
                                         bool publicOnly) {
-    http.Get(url, deadline, SourceRequest{ConditionalLinesFor(State, url, Source)},
+    http.Get(url, deadline, SourceRequest{ConditionalLinesFor(State, url, Source), Login, Source},
              publicOnly ? NetworkReach::PublicOnly : NetworkReach::FromStart);
     Last = HeaderValues::Of(http.Header);
     if (IsFailureStatus(http.StatusCode) && !AsksToWait(http.StatusCode)) {
         NoteFailure(State, url);
-        Failure = url + " answered with status " + std::to_string(http.StatusCode);
+        Failure = FailureStatusText(http.StatusCode);
         return Reply::Failed;
     }
     // A move is remembered once the new address answers as a server that is there.
