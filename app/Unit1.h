@@ -4,7 +4,7 @@
 // its components through Form1, inside the handlers too.
 
 #include "FailingSources.h"
-#include "HeadlineParser.h"
+#include "HeadlineRow.h"
 #include "TApplication.h"
 #include "TForm.h"
 #include "TImage.h"
