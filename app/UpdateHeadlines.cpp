@@ -66,13 +66,16 @@ void RefreshSeveralSources(TNMHTTP& http) {
     const std::vector<std::string> failures = RefreshAtOnce(Form1->SourceRefreshes, http);
     const bool everyFailed = failures.size() == Form1->SourceRefreshes.size();
     std::vector<std::optional<CachedRows>> items;
-    for (const std::unique_ptr<SourceRefresh>& source : Form1->SourceRefreshes)
+    std::vector<std::string> addresses;
+    for (const std::unique_ptr<SourceRefresh>& source : Form1->SourceRefreshes) {
         items.push_back(source->Items());
+        addresses.push_back(source->Address());
+    }
     const bool anyCached = std::ranges::any_of(
         items, [](const std::optional<CachedRows>& rows) { return rows.has_value(); });
     if (everyFailed && (!start || !anyCached))
         throw Exception(EverySourceFailedMessage(failures));
-    MergedRows merged = MergeCachedRows(items);
+    MergedRows merged = MergeCachedRows(items, addresses);
     DescribeRowSources(merged);
     Publish(std::move(merged.Rows));
     if (everyFailed) // a start on cached rows alone: the window shows them, and the box says why

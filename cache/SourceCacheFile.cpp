@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace {
 
@@ -81,16 +82,18 @@ public:
         return whole ? qint64(number) : 0;
     }
     TimePoint Time(const char* name) { return TimePoint(std::chrono::seconds(Number(name))); }
-    // An item's date, which may lie before 1970; absent for an item without one.
+    // An item's date; absent for an item without one. A number outside the item years leaves
+    // the item undated rather than the whole file unread: the state is worth more than one date.
     ItemTime Date(const char* name) {
         const QJsonValue value = Object.value(QLatin1String(name));
         if (value.isUndefined())
             return std::nullopt;
-        const double number = value.toDouble(-double(LatestTime) - 1);
-        const bool whole = value.isDouble() && number >= -double(LatestTime) &&
-                           number <= double(LatestTime) && number == double(qint64(number));
-        AllGood = AllGood && whole;
-        return whole ? ItemTime(TimePoint(std::chrono::seconds(qint64(number)))) : std::nullopt;
+        AllGood = AllGood && value.isDouble();
+        const double number = value.toDouble();
+        if (!(std::abs(number) <= double(LatestTime)) || number != std::floor(number))
+            return std::nullopt;
+        const TimePoint time{std::chrono::seconds(qint64(number))};
+        return IsWithinItemYears(time) ? ItemTime(time) : std::nullopt;
     }
     bool Flag(const char* name) {
         const QJsonValue value = Object.value(QLatin1String(name));

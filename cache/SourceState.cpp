@@ -23,6 +23,15 @@ void NoteSuccess(SourceState& state, const FreshnessFields& freshness, TimePoint
     state.BackOff = {};
 }
 
+// An item dated too far ahead of `now`, or outside the item years, is kept undated: no source can
+// hold the top of the merged rows with dates of its own making.
+void BoundItemTimes(std::optional<CachedRows>& rows, TimePoint now) {
+    if (!rows)
+        return;
+    for (CachedRow& row : *rows)
+        row.Date = BoundedItemTime(row.Date, now);
+}
+
 } // namespace
 
 bool MayAsk(const SourceState& state, TimePoint now) {
@@ -77,6 +86,7 @@ void NoteFailure(SourceState& state, const std::string& url) {
 void NoteRows(SourceState& state, const AnswerFields& fields, CachedRows rows, TimePoint now) {
     state.Validators = {std::string(fields.ETag), std::string(fields.LastModified)};
     state.Rows = std::move(rows);
+    BoundItemTimes(state.Rows, now);
     NoteSuccess(state, fields.Freshness, now);
 }
 
@@ -103,6 +113,7 @@ void LimitToNow(SourceState& state, TimePoint now) {
     state.NotBefore = std::min(state.NotBefore, now + MaxWait);
     state.BackOff = std::min(state.BackOff, MaxBackOff);
     state.FeedNamedAt = std::min(state.FeedNamedAt, now);
+    BoundItemTimes(state.Rows, now);
 }
 
 std::string WaitMessage(const std::string& url, TimePoint notBefore) {

@@ -70,13 +70,15 @@ void NoteMovedForGood(SourceState& state, const std::string& source, const std::
 // so that the next refresh asks the source itself again.
 void NoteFailure(SourceState& state, const std::string& url);
 
-// A good answer with rows; a 304 for the rows at hand; a 429 or 503.
+// A good answer with rows (their items' dates kept within BoundedItemTime); a 304 for the rows at
+// hand; a 429 or 503.
 void NoteRows(SourceState& state, const AnswerFields& fields, CachedRows rows, TimePoint now);
 void NoteNotModified(SourceState& state, const AnswerFields& fields, TimePoint now);
 void NoteAskedToWait(SourceState& state, const AnswerFields& fields, TimePoint now);
 
 // Brings stored times within the caps as seen from `now`: a file written before the clock was
-// set back, or edited by hand, cannot hold the source back for longer than a fresh answer could.
+// set back, or edited by hand, cannot hold the source back for longer than a fresh answer could,
+// nor keep its items on top with dates BoundedItemTime would not take.
 void LimitToNow(SourceState& state, TimePoint now);
 
 // The box of a start that has no rows and may not ask: "... allows the next request at ...",

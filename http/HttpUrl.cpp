@@ -85,3 +85,14 @@ FetchTarget ResolveLocation(std::string_view base, std::string_view location) {
         return Refusal(location);
     return Checked(url.get(), location, 0);
 }
+
+std::string UrlHost(std::string_view url) {
+    const UrlHandle parsed(curl_url());
+    if (HoldsNul(url) ||
+        curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), ParseFlags))
+        return {};
+    std::string host = Part(parsed.get(), CURLUPART_HOST);
+    for (char& c : host)
+        c = AsciiLower(c);
+    return host;
+}

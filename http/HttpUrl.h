@@ -20,3 +20,6 @@ FetchTarget CheckFetchTarget(std::string_view text, int port = 0);
 // The address that `location`, received in an answer from `base`, names: absolute as it is,
 // relative resolved against `base`; then checked as CheckFetchTarget does.
 FetchTarget ResolveLocation(std::string_view base, std::string_view location);
+
+// The host of an absolute address, in lower case as libcurl reads it; empty when `url` is none.
+std::string UrlHost(std::string_view url);

@@ -197,7 +197,12 @@ TEST(LimitToNow, BringsTimesFromAnotherClockWithinTheCaps) {
     state.NotBefore = Now + hours(24 * 365);
     state.BackOff = hours(100);
     state.FeedNamedAt = Now + hours(5);
+    state.Rows.emplace();
+    (*state.Rows)[0].Date = Now + hours(24);
+    (*state.Rows)[1].Date = Now + hours(25);
     LimitToNow(state, Now);
+    EXPECT_EQ((*state.Rows)[0].Date, Now + hours(24)) << "a day ahead is a date";
+    EXPECT_EQ((*state.Rows)[1].Date, std::nullopt) << "further is none";
     EXPECT_EQ(state.FreshUntil, Now + MaxFreshness);
     EXPECT_EQ(state.NotBefore, Now + MaxWait);
     EXPECT_EQ(state.BackOff, MaxBackOff);

@@ -24,7 +24,7 @@ SourceState FullState() {
     state.Rows.emplace();
     (*state.Rows)[0] = {"株価が反発 \xf0\x9f\x93\x88", "https://news.example.jp/a/1",
                         TimePoint(seconds(1700000000))};
-    (*state.Rows)[1] = {"Apollo 11", "https://news.example.jp/a/2", TimePoint(seconds(-14182940))};
+    (*state.Rows)[1] = {"Apollo 13", "https://news.example.jp/a/2", TimePoint(seconds(8640000))};
     (*state.Rows)[6] = {"R&&D", std::string("http://x/\xff\0y", 12)};
     return state;
 }
@@ -39,11 +39,23 @@ TEST(SourceCacheFile, KeepsEveryFieldByteForByte) {
 
 TEST(SourceCacheFile, RowsWithoutADateReadAsUndated) {
     QByteArray bytes = EncodeSourceState(FullState(), Source);
-    bytes.replace("\"date\":1700000000,", "").replace("\"date\":-14182940,", "");
+    bytes.replace("\"date\":1700000000,", "").replace("\"date\":8640000,", "");
     SourceState undated = FullState();
     for (CachedRow& row : *undated.Rows)
         row.Date.reset();
     EXPECT_EQ(DecodeSourceState(bytes, Source), undated);
+}
+
+TEST(SourceCacheFile, DatesOutsideTheItemYearsReadAsUndatedAndKeepTheState) {
+    const QByteArray good = EncodeSourceState(FullState(), Source);
+    SourceState undatedSecond = FullState();
+    (*undatedSecond.Rows)[1].Date.reset();
+    for (const char* date : {"6331234567890", "-1", "-1e300", "1e300", "253402300800", "0.5"}) {
+        SCOPED_TRACE(date);
+        QByteArray bytes = good;
+        bytes.replace("\"date\":8640000", QByteArray("\"date\":") + date);
+        EXPECT_EQ(DecodeSourceState(bytes, Source), undatedSecond);
+    }
 }
 
 TEST(SourceCacheFile, IgnoresWhatItDidNotWriteForThisSource) {
@@ -69,7 +81,6 @@ TEST(SourceCacheFile, IgnoresWhatItDidNotWriteForThisSource) {
         {"a negative time", replaced("\"backOff\":240", "\"backOff\":-240")},
         {"a fractional time", replaced("\"backOff\":240", "\"backOff\":240.5")},
         {"a date of the wrong kind", replaced("\"date\":1700000000", "\"date\":\"today\"")},
-        {"a date beyond any clock", replaced("\"date\":-14182940", "\"date\":-1e300")},
         {"a time beyond any clock", replaced("\"backOff\":240", "\"backOff\":1e300")},
         {"bytes that are not base64", replaced("\"etag\":\"", "\"etag\":\"*")},
         {"six rows", replaced("{\"link\":\"\",\"title\":\"\"},", "")},
