@@ -1,14 +1,17 @@
 #include "SourceCacheFile.h"
 
+#include "FeedText.h"
+#include "PrivateFolder.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -106,6 +109,14 @@ private:
     bool AllGood = true;
 };
 
+// A link from the cache is opened as one from a feed would be, so it passes the same rule: a
+// planted `javascript:` or `file:` link is no link.
+std::string WebLink(std::string link) {
+    if (link.empty() || !WebUrl(QUrl(QString::fromUtf8(link))))
+        return {};
+    return link;
+}
+
 std::optional<CachedRows> ReadRows(const QJsonValue& value) {
     const QJsonArray array = value.toArray();
     CachedRows rows;
@@ -114,7 +125,7 @@ std::optional<CachedRows> ReadRows(const QJsonValue& value) {
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const QJsonValue element = array.at(qsizetype(row));
         FieldReader fields(element.toObject());
-        rows[row] = {fields.Text("title"), fields.Bytes("link"), fields.Date("date")};
+        rows[row] = {fields.Text("title"), WebLink(fields.Bytes("link")), fields.Date("date")};
         if (!element.isObject() || !fields.Good())
             return std::nullopt;
     }
@@ -146,11 +157,37 @@ QString SourceCacheFolder() {
            QStringLiteral("/marquel/");
 }
 
-QString SourceCachePath(const std::string& source) {
+namespace {
+
+// The cache folder when it is ours alone; otherwise the program runs without a cache, and says
+// so once.
+std::optional<PrivateFolder> OpenCacheFolder() {
+    const QString path = SourceCacheFolder().chopped(1);
+    std::string why;
+    std::optional<PrivateFolder> folder = PrivateFolder::Open(path.toStdString(), why);
+    static std::once_flag told;
+    if (!folder)
+        std::call_once(told, [&] {
+            const QString message = QCoreApplication::translate(
+                "SourceCache",
+                "marquel: not using the cache folder %1 (%2); running without a cache");
+            std::fprintf(
+                stderr, "%s\n",
+                qUtf8Printable(message.arg(EscapeControls(path), QString::fromStdString(why))));
+        });
+    return folder;
+}
+
+} // namespace
+
+std::string SourceCacheName(const std::string& source) {
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(source), QCryptographicHash::Sha256);
-    return SourceCacheFolder() + QString::fromLatin1(hash.toHex().left(32)) +
-           QStringLiteral(".json");
+    return hash.toHex().left(32).toStdString() + ".json";
+}
+
+QString SourceCachePath(const std::string& source) {
+    return SourceCacheFolder() + QString::fromStdString(SourceCacheName(source));
 }
 
 QByteArray EncodeSourceState(const SourceState& state, const std::string& source) {
@@ -170,10 +207,12 @@ std::optional<SourceState> DecodeSourceState(const QByteArray& bytes, const std:
 }
 
 SourceState LoadSourceState(const std::string& source) {
-    QFile file(SourceCachePath(source));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxCacheFileBytes)
+    const std::optional<PrivateFolder> folder = OpenCacheFolder();
+    const std::optional<std::string> bytes =
+        folder ? folder->Read(SourceCacheName(source), MaxCacheFileBytes) : std::nullopt;
+    if (!bytes)
         return {};
-    return DecodeSourceState(file.read(MaxCacheFileBytes + 1), source).value_or(SourceState{});
+    return DecodeSourceState(QByteArray::fromStdString(*bytes), source).value_or(SourceState{});
 }
 
 bool SaveSourceState(const SourceState& state, const std::string& source) {
@@ -184,9 +223,6 @@ bool SaveSourceState(const SourceState& state, const std::string& source) {
         withoutRows.Validators = {};
         bytes = EncodeSourceState(withoutRows, source);
     }
-    const QString path = SourceCachePath(source);
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const std::optional<PrivateFolder> folder = OpenCacheFolder();
+    return folder && folder->Write(SourceCacheName(source), bytes.toStdString());
 }
