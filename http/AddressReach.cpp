@@ -1,5 +1,8 @@
 #include "AddressReach.h"
 
+#include "ByteRules.h"
+
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <cstdint>
@@ -84,14 +87,63 @@ bool IsPrivateIpv6(const Ipv6& address) {
     return false;
 }
 
+// The address in `text` with its family, or AF_UNSPEC when it is none.
+int ParseAddress(std::string_view text, Ipv6& bytes) {
+    const std::string zeroEnded(text);
+    if (inet_pton(AF_INET, zeroEnded.c_str(), bytes.data()) == 1)
+        return AF_INET;
+    if (inet_pton(AF_INET6, zeroEnded.c_str(), bytes.data()) == 1)
+        return AF_INET6;
+    return AF_UNSPEC;
+}
+
 } // namespace
 
-bool IsPrivateNetworkAddress(std::string_view address) {
-    const std::string text(address);
+bool IsIpAddress(std::string_view text) {
     Ipv6 bytes{};
-    if (inet_pton(AF_INET, text.c_str(), bytes.data()) == 1)
+    return ParseAddress(text, bytes) != AF_UNSPEC;
+}
+
+bool IsWithinNetwork(std::string_view address, std::string_view network) {
+    const std::size_t slash = network.find('/');
+    Range<16> range{};
+    const int family = ParseAddress(network.substr(0, slash), range.Prefix);
+    Ipv6 bytes{};
+    if (family == AF_UNSPEC || ParseAddress(address, bytes) != family)
+        return false;
+    const std::size_t maxBits = family == AF_INET ? 32 : 128;
+    range.Bits = maxBits;
+    if (slash != std::string_view::npos) {
+        const std::string bits(network.substr(slash + 1));
+        if (bits.empty() || bits.size() > 3 ||
+            bits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        range.Bits = std::min<std::size_t>(std::stoul(bits), maxBits);
+    }
+    return Within(bytes.data(), range);
+}
+
+bool HostNamesPrivateNetwork(std::string_view host) {
+    if (host.starts_with('[') && host.ends_with(']'))
+        return IsPrivateNetworkAddress(host.substr(1, host.size() - 2));
+    if (host.ends_with('.'))
+        host.remove_suffix(1);
+    if (IsIpAddress(host))
+        return IsPrivateNetworkAddress(host);
+    std::string lowered(host);
+    for (char& c : lowered)
+        c = AsciiLower(c);
+    return lowered == "localhost" || lowered.ends_with(".localhost");
+}
+
+bool IsPrivateNetworkAddress(std::string_view address) {
+    Ipv6 bytes{};
+    switch (ParseAddress(address, bytes)) {
+    case AF_INET:
         return IsPrivateIpv4(bytes.data());
-    if (inet_pton(AF_INET6, text.c_str(), bytes.data()) == 1)
+    case AF_INET6:
         return IsPrivateIpv6(bytes);
-    return true;
+    default:
+        return true;
+    }
 }

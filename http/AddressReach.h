@@ -15,3 +15,16 @@
 // count as public. `address` is an IP address in text, as inet_ntop writes it; text that is no
 // address counts as private, so nothing slips through.
 bool IsPrivateNetworkAddress(std::string_view address);
+
+// True when `text` is an IPv4 or IPv6 address (without brackets).
+bool IsIpAddress(std::string_view text);
+
+// True when `address` lies within `network`, written as an address and its prefix length in bits
+// ("10.0.0.0/8", "fd00::/8") or as one address; false when either is no address or their
+// families differ.
+bool IsWithinNetwork(std::string_view address, std::string_view network);
+
+// True when a URL's host (an IPv6 address in brackets) names this machine or a private network as
+// written: such an address, or "localhost" or a name under it. Other names are not judged here,
+// since only the lookup says where they lead.
+bool HostNamesPrivateNetwork(std::string_view host);

@@ -73,4 +73,24 @@ TEST(IsPrivateNetworkAddress, LocalAndPrivateRangesAndNothingElse) {
         EXPECT_EQ(IsPrivateNetworkAddress(c.address), c.isPrivate) << c.address;
 }
 
+TEST(IsWithinNetwork, NetworksAndSingleAddresses) {
+    EXPECT_TRUE(IsWithinNetwork("10.9.8.7", "10.0.0.0/8"));
+    EXPECT_FALSE(IsWithinNetwork("11.0.0.1", "10.0.0.0/8"));
+    EXPECT_TRUE(IsWithinNetwork("192.168.1.1", "192.168.1.1"));
+    EXPECT_FALSE(IsWithinNetwork("192.168.1.2", "192.168.1.1"));
+    EXPECT_TRUE(IsWithinNetwork("fd12::1", "fd00::/8"));
+    EXPECT_TRUE(IsWithinNetwork("8.8.8.8", "0.0.0.0/0"));
+    EXPECT_FALSE(IsWithinNetwork("::ffff:10.0.0.1", "10.0.0.0/8")) << "families differ";
+    EXPECT_FALSE(IsWithinNetwork("10.0.0.1", "10.0.0.0/x"));
+    EXPECT_FALSE(IsWithinNetwork("example.com", "example.com"));
+}
+
+TEST(HostNamesPrivateNetwork, AddressesAndLocalhostAsWritten) {
+    for (const char* host : {"127.0.0.1", "[::1]", "10.0.0.1", "localhost", "LocalHost.",
+                             "app.localhost", "[::ffff:192.168.0.1]"})
+        EXPECT_TRUE(HostNamesPrivateNetwork(host)) << host;
+    for (const char* host : {"example.com", "8.8.8.8", "[2001:db8::1]", "localhost.example"})
+        EXPECT_FALSE(HostNamesPrivateNetwork(host)) << host;
+}
+
 } // namespace
