@@ -1,6 +1,7 @@
 #include "SourceCacheFile.h"
 
-#include "FeedText.h"
+#include "HttpDate.h"
+#include "HttpUrl.h"
 #include "PrivateFolder.h"
 
 #include <QCoreApplication>
@@ -109,10 +110,10 @@ private:
     bool AllGood = true;
 };
 
-// A link from the cache is opened as one from a feed would be, so it passes the same rule: a
-// planted `javascript:` or `file:` link is no link.
+// A link from the cache is opened as one from a feed would be, so it passes the rule of the
+// addresses Marquel fetches: a planted `javascript:` or `file:` link is no link.
 std::string WebLink(std::string link) {
-    if (link.empty() || !WebUrl(QUrl(QString::fromUtf8(link))))
+    if (CheckFetchTarget(link).Url.empty())
         return {};
     return link;
 }
@@ -171,9 +172,8 @@ std::optional<PrivateFolder> OpenCacheFolder() {
             const QString message = QCoreApplication::translate(
                 "SourceCache",
                 "marquel: not using the cache folder %1 (%2); running without a cache");
-            std::fprintf(
-                stderr, "%s\n",
-                qUtf8Printable(message.arg(EscapeControls(path), QString::fromStdString(why))));
+            std::fprintf(stderr, "%s\n",
+                         qUtf8Printable(message.arg(path, QString::fromStdString(why))));
         });
     return folder;
 }

@@ -24,7 +24,8 @@ QString SourceCachePath(const std::string& source);
 QByteArray EncodeSourceState(const SourceState& state, const std::string& source);
 // The state the bytes hold for `source`; nullopt for anything else: truncated, not JSON, another
 // format or version, another source, a field of the wrong kind or range. A link that is no
-// absolute http or https address (WebUrl) reads as none. Never raises.
+// address Marquel would fetch (CheckFetchTarget: absolute http or https) reads as none. Never
+// raises.
 std::optional<SourceState> DecodeSourceState(const QByteArray& bytes, const std::string& source);
 
 // The stored state of `source`, or an empty one when there is none that can be read (no regular

@@ -1,5 +1,7 @@
 #include "SourceState.h"
 
+#include "HttpDate.h"
+
 #include <algorithm>
 #include <ctime>
 

@@ -88,19 +88,6 @@ std::map<std::string, std::size_t> LinkOwners(const Sources& sources,
 
 } // namespace
 
-bool IsWithinItemYears(std::chrono::sys_seconds time) {
-    using namespace std::chrono;
-    constexpr sys_days First = sys_days{1970y / January / 1};
-    constexpr sys_days AfterLast = sys_days{10000y / January / 1};
-    return time >= First && time < AfterLast;
-}
-
-ItemTime BoundedItemTime(ItemTime time, std::chrono::sys_seconds now) {
-    if (!time || !IsWithinItemYears(*time) || *time > now + MaxItemTimeAhead)
-        return std::nullopt;
-    return time;
-}
-
 std::vector<RowOrigin> MergeSources(const Sources& sources,
                                     const std::vector<std::string>& addresses) {
     const std::map<std::string, std::size_t> owners = LinkOwners(sources, addresses);

@@ -13,16 +13,6 @@
 // When an item was published, in UTC; nothing when the item gives no date that can be read.
 using ItemTime = std::optional<std::chrono::sys_seconds>;
 
-// An item may be dated this far ahead of the reader's clock (a clock a little slow, a zone written
-// wrong), and no further: a date further ahead would keep its item on top of the rows.
-inline constexpr std::chrono::hours MaxItemTimeAhead{24};
-
-// True for a moment in the years 1970 to 9999, the only ones an item's date can name.
-bool IsWithinItemYears(std::chrono::sys_seconds time);
-// `time` when it lies within the item years and at most MaxItemTimeAhead after `now`; no date
-// otherwise, so the item counts as undated.
-ItemTime BoundedItemTime(ItemTime time, std::chrono::sys_seconds now);
-
 struct MergeItem {
     std::string Link; // empty when the item has none; two empty links are never the same
     ItemTime Date;

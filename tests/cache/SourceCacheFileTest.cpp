@@ -29,7 +29,7 @@ SourceState FullState() {
     (*state.Rows)[0] = {"株価が反発 \xf0\x9f\x93\x88", "https://news.example.jp/a/1",
                         TimePoint(seconds(1700000000))};
     (*state.Rows)[1] = {"Apollo 13", "https://news.example.jp/a/2", TimePoint(seconds(8640000))};
-    (*state.Rows)[6] = {"R&&D", std::string("http://x/\xff\0y", 12)};
+    (*state.Rows)[6] = {"R&&D", "http://x/\xff y"};
     return state;
 }
 
