@@ -46,6 +46,7 @@ QJsonObject StateObject(const SourceState& state, const std::string& source) {
                        {"version", Version},
                        {"source", Bytes(source)},
                        {"movedTo", Bytes(state.MovedTo)},
+                       {"movedPublicOnly", state.MovePublicOnly},
                        {"feedUrl", Bytes(state.FeedUrl)},
                        {"feedNamedAt", Seconds(state.FeedNamedAt)},
                        {"feedPublicOnly", state.FeedPublicOnly},
@@ -99,6 +100,10 @@ public:
         const TimePoint time{std::chrono::seconds(qint64(number))};
         return IsWithinItemYears(time) ? ItemTime(time) : std::nullopt;
     }
+    // A flag that files written before it lack; those count as `missing`.
+    bool FlagOr(const char* name, bool missing) {
+        return Object.contains(QLatin1String(name)) ? Flag(name) : missing;
+    }
     bool Flag(const char* name) {
         const QJsonValue value = Object.value(QLatin1String(name));
         AllGood = AllGood && value.isBool();
@@ -137,6 +142,7 @@ std::optional<SourceState> ReadState(const QJsonObject& object) {
     FieldReader fields(object);
     SourceState state;
     state.MovedTo = fields.Bytes("movedTo");
+    state.MovePublicOnly = fields.FlagOr("movedPublicOnly", !state.MovedTo.empty());
     state.FeedUrl = fields.Bytes("feedUrl");
     state.FeedNamedAt = fields.Time("feedNamedAt");
     state.FeedPublicOnly = fields.Flag("feedPublicOnly");

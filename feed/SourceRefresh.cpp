@@ -2,6 +2,7 @@
 
 #include "Cp932Conversion.h"
 #include "Exception.h"
+#include "FeedText.h"
 #include "HttpAnswer.h"
 #include "HttpWait.h"
 #include "RefreshRows.h"
@@ -30,6 +31,15 @@ HeadlineRows FromCache(const CachedRows& cached) {
     HeadlineRows rows;
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows[row] = {cached[row].Title, cached[row].Link, TextEncoding::Utf8};
+    return rows;
+}
+
+// A start under a wait with nothing cached shows the window, its first row saying until when.
+HeadlineRows WaitRows(const std::string& url, TimePoint notBefore) {
+    HeadlineRows rows;
+    for (HeadlineRow& row : rows)
+        row.TitleEncoding = TextEncoding::Utf8;
+    rows[0].Title = TitleCaption(QString::fromStdString(WaitMessage(url, notBefore)));
     return rows;
 }
 
@@ -63,10 +73,27 @@ std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
 }
 
 std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, bool start) {
-    const HttpDeadline deadline(http.TimeOut); // one bound for the page and the feed it names
     std::string url = AddressToAsk(State, Source, now);
+    try {
+        return FetchFrom(http, url, now, start);
+    } catch (const EAbort&) {
+        throw; // the program ends: nothing failed
+    } catch (const Exception&) {
+        // Any failure of a remembered address (no answer, TLS, not a feed) forgets it: one answer
+        // must not keep the source itself from being asked.
+        NoteFailure(State, url);
+        throw;
+    }
+}
+
+// `url` is updated to the address asked last, the feed a page names once it is asked.
+std::optional<HeadlineRows> SourceRefresh::FetchFrom(TNMHTTP& http, std::string& url, TimePoint now,
+                                                     bool start) {
+    const HttpDeadline deadline(http.TimeOut); // one bound for the page and the feed it names
     const bool askedFeed = url == State.FeedUrl;
-    Reply reply = Ask(http, url, deadline, now, askedFeed && State.FeedPublicOnly);
+    const bool askedMove = !askedFeed && url == State.MovedTo;
+    Reply reply = Ask(http, url, deadline, now,
+                      (askedFeed && State.FeedPublicOnly) || (askedMove && State.MovePublicOnly));
     if (reply == Reply::Content && !askedFeed) {
         SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), url);
         if (answer.FeedUrl.empty()) {
@@ -81,13 +108,7 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, b
     }
     if (reply != Reply::Content)
         return Held(reply, start, url);
-    try {
-        return Took(NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), url, Source),
-                    now);
-    } catch (const Exception&) {
-        NoteFailure(State, url); // a remembered feed that is no feed now: ask the page again
-        throw;
-    }
+    return Took(NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), url, Source), now);
 }
 
 SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
@@ -103,7 +124,7 @@ SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
     }
     // A move is remembered once the new address answers as a server that is there.
     if (!http.MovedTo.empty())
-        NoteMovedForGood(State, Source, url, http.MovedTo);
+        NoteMovedForGood(State, Source, url, http.MovedTo, http.StartedOnPublicHost());
     if (http.StatusCode == 304) {
         NoteNotModified(State, Last.Fields(), now);
         return Reply::Unchanged;
@@ -129,7 +150,7 @@ std::optional<HeadlineRows> SourceRefresh::Held(Reply reply, bool start,
     if (State.Rows)
         return FromCache(*State.Rows);
     if (reply == Reply::Wait)
-        throw Exception(WaitMessage(url, State.NotBefore));
+        return WaitRows(url, State.NotBefore);
     return std::nullopt;
 }
 

@@ -27,8 +27,8 @@ public:
 
     // The rows to publish, or none to keep the rows as they are. The first call is the start:
     // when the cached answer is fresh, unchanged (304) or the server asks to wait, it gives the
-    // cached rows, and raises Exception saying when the server allows the next request when there
-    // are none. Raises as the component and the reader do otherwise.
+    // cached rows, or, under a wait with none, a first row saying when the server allows the next
+    // request. Raises as the component and the reader do otherwise.
     std::optional<HeadlineRows> Refresh(TNMHTTP& http);
 
     const std::string& Address() const { return Source; }
@@ -42,6 +42,8 @@ private:
     enum class Reply { Content, Unchanged, Wait, Failed };
 
     std::optional<HeadlineRows> Fetch(TNMHTTP& http, TimePoint now, bool start);
+    std::optional<HeadlineRows> FetchFrom(TNMHTTP& http, std::string& url, TimePoint now,
+                                          bool start);
     Reply Ask(TNMHTTP& http, const std::string& url, const HttpDeadline& deadline, TimePoint now,
               bool publicOnly);
     std::optional<HeadlineRows> Took(SourceAnswerRows answer, TimePoint now);

@@ -657,14 +657,15 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
               "machine or a private network.");
     EXPECT_EQ(publicSource.Requests().size(), 2u);
     EXPECT_EQ(CurrentCaptions(), before);
-    // The named feed, now asked directly, is held to the page's rule, also after a restart.
+    // The named feed that failed is forgotten; named again, it is held to the page's rule again,
+    // also after a restart.
     TApplication::Instance().Guarded([] { UpdateHeadlines(); });
     ASSERT_TRUE(SpinUntil([&] { return boxes.Boxes().size() == 2; }));
     delete Form1;
     Form1 = nullptr;
     EXPECT_EQ(FailedStartMessage<ESockError>().rfind("Not connecting to 127.0.0.1", 0), 0u);
     EXPECT_TRUE(server->Requests().empty());
-    EXPECT_EQ(publicSource.Requests().size(), 2u);
+    EXPECT_EQ(publicSource.Requests().size(), 4u);
     EXPECT_EQ(boxes.Boxes()[1].text, boxes.Boxes()[0].text);
 }
 
@@ -765,13 +766,17 @@ TEST_F(SourceEtiquetteTest, AStartThatIsAskedToWaitShowsTheCachedRows) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsFailsSayingUntilWhen) {
+TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsShowsUntilWhen) {
     StartServer(Page(503, "busy", "Retry-After: 120\r\n"));
     const std::string prefix =
         "The server of " + SourceUrl("/news") + " asks not to be asked again before ";
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions()[0].rfind(prefix, 0), 0u) << CurrentCaptions()[0];
+    Restart();
+    EXPECT_EQ(CurrentCaptions()[0].rfind(prefix, 0), 0u) << CurrentCaptions()[0];
+    EXPECT_EQ(CurrentCaptions()[7], "") << "the row opens nothing";
     EXPECT_EQ(Requests(), 1u) << "the second start asked nothing";
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(SourceEtiquetteTest, ACorruptCacheFileIsIgnored) {
@@ -802,6 +807,31 @@ TEST_F(SourceEtiquetteTest, APermanentMoveAndANamedFeedAreAskedDirectlyFromThenO
         paths.push_back(request.substr(4, request.find(' ', 4) - 4));
     EXPECT_EQ(paths,
               (std::vector<std::string>{"/news", "/moved", "/feed.xml", "/feed.xml", "/feed.xml"}));
+}
+
+// A move is judged by the source that made it: where a public source moved is not asked once its
+// name resolves to this machine, and the move is forgotten, so the source itself is asked again.
+TEST_F(SourceEtiquetteTest, APublicSourcesRememberedMoveIsNotFollowedToThisMachine) {
+    LoopbackServer publicSource(Page(200, Feed), 0, "203.0.113.10");
+    const std::string moved = "http://moved.example:" + std::to_string(publicSource.Port());
+    publicSource.SetScript(ByPath(
+        {{"/old", Page(301, "", "Location: " + moved + "/news\r\n")}, {"/news", Page(200, Feed)}}));
+    std::ofstream("/etc/hosts", std::ios::app) << "203.0.113.10 moved.example\n";
+    sources = {publicSource.Url("/old")};
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions()[0], FeedCaptions()[0]);
+
+    LoopbackServer local(Page(200, Feed), publicSource.Port());
+    std::ofstream("/etc/hosts", std::ios::trunc)
+        << HostsWithThePageHost() << "127.0.0.1 moved.example\n";
+    Refresh();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString().rfind("Not connecting to 127.0.0.1", 0), 0u);
+    EXPECT_TRUE(local.Requests().empty());
+    Refresh();
+    EXPECT_EQ(publicSource.Requests().back().rfind("GET /old ", 0), 0u)
+        << "the move is forgotten: the source itself is asked";
+    EXPECT_TRUE(local.Requests().empty());
 }
 
 // Several sources, each on a loopback server of its own, so that one can hang while the others

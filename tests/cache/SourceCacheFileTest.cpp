@@ -18,6 +18,7 @@ const std::string Source = "https://news.example.jp/rss.xml";
 SourceState FullState() {
     SourceState state;
     state.MovedTo = "https://news.example.jp/feed";
+    state.MovePublicOnly = true;
     state.FeedUrl = "https://news.example.jp/atom";
     state.FeedNamedAt = TimePoint(seconds(1700000000));
     state.FeedPublicOnly = true;
@@ -39,6 +40,15 @@ TEST(SourceCacheFile, KeepsEveryFieldByteForByte) {
     SourceState noRows;
     noRows.NotBefore = TimePoint(seconds(5));
     EXPECT_EQ(DecodeSourceState(EncodeSourceState(noRows, Source), Source), noRows);
+}
+
+TEST(SourceCacheFile, AMoveFromAFileThatDidNotJudgeItCountsAsPublicOnly) {
+    SourceState state = FullState();
+    state.MovePublicOnly = false;
+    QByteArray bytes = EncodeSourceState(state, Source);
+    ASSERT_TRUE(bytes.contains("\"movedPublicOnly\":false,"));
+    bytes.replace("\"movedPublicOnly\":false,", "");
+    EXPECT_EQ(DecodeSourceState(bytes, Source), FullState());
 }
 
 TEST(SourceCacheFile, RowsWithoutADateReadAsUndated) {
