@@ -3,6 +3,7 @@
 
 #include "ChildServer.h"
 #include "Exception.h"
+#include "FailureMessage.h"
 #include "HttpWait.h"
 #include "LoopbackServer.h"
 #include "TNMHTTP.h"
@@ -34,12 +35,7 @@ protected:
     // The message of the exception that Get raised, or nullopt when it returned.
     std::optional<std::string> GetFails(const std::string& url,
                                         NetworkReach reach = NetworkReach::FromStart) {
-        try {
-            Http.Get(url, HttpDeadline(std::chrono::seconds(5)), reach);
-        } catch (const Exception& e) {
-            return e.Message;
-        }
-        return std::nullopt;
+        return FailureMessage([&] { Http.Get(url, HttpDeadline(std::chrono::seconds(5)), reach); });
     }
 
     TNMHTTP Http;
