@@ -96,8 +96,8 @@ std::optional<HeadlineRows> SourceRefresh::FetchFrom(SourceFetch& fetch, std::st
     Asked asked = Ask(fetch, url, now,
                       (askedFeed && State.FeedPublicOnly) || (askedMove && State.MovePublicOnly));
     if (asked.Kind == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer =
-            SourceRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body), url);
+        SourceAnswerRows answer = SourceRowsToPublish(
+            asked.Answer.StatusCode, std::move(asked.Answer.Body), url, Last.ContentType);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer), now);
@@ -110,9 +110,9 @@ std::optional<HeadlineRows> SourceRefresh::FetchFrom(SourceFetch& fetch, std::st
     }
     if (asked.Kind != Reply::Content)
         return Held(asked.Kind, start, url);
-    return Took(
-        NamedFeedRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body), url, Source),
-        now);
+    return Took(NamedFeedRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body), url,
+                                       Source, Last.ContentType),
+                now);
 }
 
 SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& url, TimePoint now,
@@ -169,7 +169,7 @@ SourceRefresh::HeaderValues SourceRefresh::HeaderValues::Of(const std::string& h
         return HeaderFieldIn(head, name);
     };
     return {field("ETag"), field("Last-Modified"), field("Cache-Control"), field("Expires"),
-            field("Date"), field("Age"),           field("Retry-After")};
+            field("Date"), field("Age"),           field("Retry-After"),   field("Content-Type")};
 }
 
 AnswerFields SourceRefresh::HeaderValues::Fields() const {
