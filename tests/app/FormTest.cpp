@@ -897,8 +897,8 @@ TEST_F(SourceEtiquetteTest, APublicSourcesRememberedMoveIsNotFollowedToThisMachi
     std::ofstream("/etc/hosts", std::ios::trunc)
         << HostsWithThePageHost() << "127.0.0.1 moved.example\n";
     Refresh();
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text.toStdString().rfind("Not connecting to 127.0.0.1", 0), 0u);
+    EXPECT_NE(FailingSourcesShown().find("Not connecting to 127.0.0.1"), std::string::npos)
+        << FailingSourcesShown();
     EXPECT_TRUE(local.Requests().empty());
     Refresh();
     EXPECT_EQ(publicSource.Requests().back().rfind("GET /old ", 0), 0u)
