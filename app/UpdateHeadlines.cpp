@@ -109,9 +109,11 @@ void RefreshSeveralSources(TNMHTTP& http) {
     const std::vector<std::string> failures = RefreshAtOnce(Form1->SourceRefreshes, http);
     std::vector<SourceHealth> healths;
     std::vector<std::optional<CachedRows>> items;
+    std::vector<std::string> addresses;
     for (std::size_t n = 0; n < failures.size(); ++n) {
         healths.push_back(HealthAfter(*Form1->SourceRefreshes[n], failures[n]));
         items.push_back(Form1->SourceRefreshes[n]->Items());
+        addresses.push_back(Form1->SourceRefreshes[n]->Address());
     }
     Form1->NoteSourceHealth(healths);
     const bool everyFailed = std::ranges::all_of(healths, Failing);
@@ -121,7 +123,7 @@ void RefreshSeveralSources(TNMHTTP& http) {
         throw Exception(EverySourceFailedMessage());
     if (everyFailed && !start)
         return; // the rows stay as they were
-    MergedRows merged = MergeCachedRows(items);
+    MergedRows merged = MergeCachedRows(items, addresses);
     DescribeRowSources(merged);
     Publish(std::move(merged.Rows));
 }

@@ -24,7 +24,10 @@ using CachedRows = std::array<CachedRow, HeadlineRowCount>;
 inline constexpr std::chrono::seconds FeedRediscovery = std::chrono::hours(1);
 
 struct SourceState {
-    std::string MovedTo;     // where the source moved for good (301, 308); empty: it did not
+    std::string MovedTo; // where the source moved for good (301, 308); empty: it did not
+    // Made by a source on a public host: where it moved may not lead to this machine or a
+    // private network, however its name resolves later.
+    bool MovePublicOnly = false;
     std::string FeedUrl;     // the feed the source page names; empty: the source gives the rows
     TimePoint FeedNamedAt{}; // when the page last named it
     // Named by a page on a public host: the feed may not lead to this machine or a private network.
@@ -62,20 +65,25 @@ std::vector<std::string> ConditionalLinesFor(const SourceState& state, const std
 void NoteNamedFeed(SourceState& state, const std::string& feedUrl, TimePoint now, bool publicOnly);
 // The answer that gave `rows` came from the source itself, or from where it moved.
 void ForgetNamedFeed(SourceState& state);
-// `from` (the source, where it moved, or the named feed) moved for good to `to`.
+// `from` (the source, where it moved, or the named feed) moved for good to `to`, in a Get that
+// began on a public host (publicOnly) or not.
 void NoteMovedForGood(SourceState& state, const std::string& source, const std::string& from,
-                      const std::string& to);
-// `url` failed (400 and above, other than a wait): a remembered address that fails is forgotten,
-// so that the next refresh asks the source itself again.
+                      const std::string& to, bool publicOnly);
+// `url` failed (400 and above other than a wait, no answer, not read): a remembered address that
+// fails is forgotten, so that the next refresh asks the source itself again, and the validators
+// go, so that it asks unconditionally.
 void NoteFailure(SourceState& state, const std::string& url);
 
-// A good answer with rows; a 304 for the rows at hand; a 429 or 503.
+// A good answer with rows (their items' dates kept within BoundedItemTime; an answer whose rows
+// hold no item keeps neither validators nor freshness, so the next tick asks again); a 304 for
+// the rows at hand; a 429 or 503.
 void NoteRows(SourceState& state, const AnswerFields& fields, CachedRows rows, TimePoint now);
 void NoteNotModified(SourceState& state, const AnswerFields& fields, TimePoint now);
 void NoteAskedToWait(SourceState& state, const AnswerFields& fields, TimePoint now);
 
 // Brings stored times within the caps as seen from `now`: a file written before the clock was
-// set back, or edited by hand, cannot hold the source back for longer than a fresh answer could.
+// set back, or edited by hand, cannot hold the source back for longer than a fresh answer could,
+// nor keep its items on top with dates BoundedItemTime would not take.
 void LimitToNow(SourceState& state, TimePoint now);
 
 // The box of a start that has no rows and may not ask: "... allows the next request at ...",

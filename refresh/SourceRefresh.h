@@ -29,8 +29,8 @@ public:
 
     // The rows to publish, or none to keep the rows as they are. The first call is the start:
     // when the cached answer is fresh, unchanged (304) or the server asks to wait, it gives the
-    // cached rows, and raises Exception saying when the server allows the next request when there
-    // are none. Raises as the fetch and the reader do otherwise.
+    // cached rows, or, under a wait with none, a first row saying when the server allows the next
+    // request. Raises as the fetch and the reader do otherwise.
     std::optional<HeadlineRows> Refresh(SourceFetch& fetch);
     // The same through the component, under one deadline of its TimeOut.
     std::optional<HeadlineRows> Refresh(TNMHTTP& http);
@@ -53,6 +53,8 @@ private:
     };
 
     std::optional<HeadlineRows> Fetch(SourceFetch& fetch, TimePoint now, bool start);
+    std::optional<HeadlineRows> FetchFrom(SourceFetch& fetch, std::string& url, TimePoint now,
+                                          bool start);
     Asked Ask(SourceFetch& fetch, const std::string& url, TimePoint now, bool publicOnly);
     std::optional<HeadlineRows> Took(SourceAnswerRows answer, TimePoint now);
     std::optional<HeadlineRows> Held(Reply reply, bool start, const std::string& url) const;

@@ -728,7 +728,8 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
     EXPECT_EQ(FailingSourcesShown(), refused);
     EXPECT_EQ(publicSource.Requests().size(), 2u);
     EXPECT_EQ(CurrentCaptions(), before);
-    // The named feed, now asked directly, is held to the page's rule, also after a restart.
+    // The named feed that failed is forgotten; named again, it is held to the page's rule again,
+    // also after a restart.
     TApplication::Instance().Guarded([] { UpdateHeadlines(); });
     EXPECT_EQ(FailingSourcesShown(), refused);
     delete Form1;
@@ -736,7 +737,7 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
     EXPECT_EQ(FailedStartMessage<Exception>().rfind("203.0.113.10: Not connecting to 127.0.0.1", 0),
               0u);
     EXPECT_TRUE(server->Requests().empty());
-    EXPECT_EQ(publicSource.Requests().size(), 2u);
+    EXPECT_EQ(publicSource.Requests().size(), 4u);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -837,13 +838,17 @@ TEST_F(SourceEtiquetteTest, AStartThatIsAskedToWaitShowsTheCachedRows) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsFailsSayingUntilWhen) {
+TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsShowsUntilWhen) {
     StartServer(Page(503, "busy", "Retry-After: 120\r\n"));
-    const std::string prefix = PageHost() + ": The server of " + SourceUrl("/news") +
-                               " asks not to be asked again before ";
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
+    const std::string prefix =
+        "The server of " + SourceUrl("/news") + " asks not to be asked again before ";
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions()[0].rfind(prefix, 0), 0u) << CurrentCaptions()[0];
+    Restart();
+    EXPECT_EQ(CurrentCaptions()[0].rfind(prefix, 0), 0u) << CurrentCaptions()[0];
+    EXPECT_EQ(CurrentCaptions()[7], "") << "the row opens nothing";
     EXPECT_EQ(Requests(), 1u) << "the second start asked nothing";
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(SourceEtiquetteTest, ACorruptCacheFileIsIgnored) {
@@ -874,6 +879,31 @@ TEST_F(SourceEtiquetteTest, APermanentMoveAndANamedFeedAreAskedDirectlyFromThenO
         paths.push_back(request.substr(4, request.find(' ', 4) - 4));
     EXPECT_EQ(paths,
               (std::vector<std::string>{"/news", "/moved", "/feed.xml", "/feed.xml", "/feed.xml"}));
+}
+
+// A move is judged by the source that made it: where a public source moved is not asked once its
+// name resolves to this machine, and the move is forgotten, so the source itself is asked again.
+TEST_F(SourceEtiquetteTest, APublicSourcesRememberedMoveIsNotFollowedToThisMachine) {
+    LoopbackServer publicSource(Page(200, Feed), 0, "203.0.113.10");
+    const std::string moved = "http://moved.example:" + std::to_string(publicSource.Port());
+    publicSource.SetScript(ByPath(
+        {{"/old", Page(301, "", "Location: " + moved + "/news\r\n")}, {"/news", Page(200, Feed)}}));
+    std::ofstream("/etc/hosts", std::ios::app) << "203.0.113.10 moved.example\n";
+    sources = {publicSource.Url("/old")};
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions()[0], FeedCaptions()[0]);
+
+    LoopbackServer local(Page(200, Feed), publicSource.Port());
+    std::ofstream("/etc/hosts", std::ios::trunc)
+        << HostsWithThePageHost() << "127.0.0.1 moved.example\n";
+    Refresh();
+    EXPECT_NE(FailingSourcesShown().find("Not connecting to 127.0.0.1"), std::string::npos)
+        << FailingSourcesShown();
+    EXPECT_TRUE(local.Requests().empty());
+    Refresh();
+    EXPECT_EQ(publicSource.Requests().back().rfind("GET /old ", 0), 0u)
+        << "the move is forgotten: the source itself is asked";
+    EXPECT_TRUE(local.Requests().empty());
 }
 
 // Several sources, each on a loopback server of its own, so that one can hang while the others

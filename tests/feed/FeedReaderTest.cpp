@@ -429,9 +429,10 @@ TEST(ReadSource, FeedsOfEachFormatMergeByTheirDates) {
             items.push_back({readings.back().Rows[item].Link, readings.back().Dates[item]});
     }
     std::string titles;
-    for (const RowOrigin& row : MergeSources(sources))
+    for (const RowOrigin& row :
+         MergeSources(sources, {"http://t.jp/", "http://n.us/", "http://l.uk/"}))
         titles += readings[row.Source].Rows[row.Item].Title + " ";
-    EXPECT_EQ(titles, "T1 L1 N1 N2 L2 ");
+    EXPECT_EQ(titles, "T1 L1 N1 T2 L2 ") << "t.jp/2 stays Tokyo's, though New York dates it later";
 }
 
 struct FailureCase {
