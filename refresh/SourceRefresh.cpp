@@ -3,6 +3,7 @@
 #include "Cp932Conversion.h"
 #include "Exception.h"
 #include "HttpAnswer.h"
+#include "ReadingTurns.h"
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
 
@@ -28,6 +29,18 @@ HeadlineRows FromCache(const CachedRows& cached) {
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows[row] = {cached[row].Title, cached[row].Link, TextEncoding::Utf8};
     return rows;
+}
+
+// The answer's body moves into the reading, which no one else needs after this.
+SourceAnswerRows ReadAnswer(FetchAnswer& answer, const std::string& url) {
+    const ReadingTurn turn;
+    return SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), url);
+}
+
+SourceAnswerRows ReadNamedFeed(FetchAnswer& answer, const std::string& url,
+                               const std::string& source) {
+    const ReadingTurn turn;
+    return NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), url, source);
 }
 
 } // namespace
@@ -69,8 +82,7 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint n
     const bool askedFeed = url == State.FeedUrl;
     Asked asked = Ask(fetch, url, now, askedFeed && State.FeedPublicOnly);
     if (asked.Kind == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer =
-            SourceRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body), url);
+        SourceAnswerRows answer = ReadAnswer(asked.Answer, url);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer), now);
@@ -84,9 +96,7 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint n
     if (asked.Kind != Reply::Content)
         return Held(asked.Kind, start, url);
     try {
-        return Took(NamedFeedRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body),
-                                           url, Source),
-                    now);
+        return Took(ReadNamedFeed(asked.Answer, url, Source), now);
     } catch (const Exception&) {
         NoteFailure(State, url); // a remembered feed that is no feed now: ask the page again
         throw;
