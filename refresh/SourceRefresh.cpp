@@ -3,7 +3,7 @@
 #include "Cp932Conversion.h"
 #include "Exception.h"
 #include "HttpAnswer.h"
-#include "ReadingTurns.h"
+#include "Turns.h"
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
 

@@ -8,6 +8,7 @@
 #include "TNMHTTP.h"
 
 #include <QThread>
+#include <malloc.h>
 #include <new>
 #include <optional>
 
@@ -58,6 +59,14 @@ std::string RefreshOne(SourceRefresh& source, const FetchMaker& makeFetch) {
     } catch (...) {
         return "Its refresh failed";
     }
+}
+
+// Each thread read its answers in a malloc arena of its own, which keeps what it freed: without
+// this, a refresh of many sources would leave the program megabytes larger than a start.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // The threads of one refresh, which are all stopped and joined on every way out.
@@ -126,6 +135,7 @@ std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceR
         // The bound passed: the sources still running end by their own time-outs.
     }
     threads.Join();
+    ReturnFreedMemory();
     std::vector<std::string> named;
     for (std::size_t n = 0; n < sources.size(); ++n)
         if (!failures[n].empty())
