@@ -3,9 +3,9 @@
 #include "Cp932Conversion.h"
 #include "Exception.h"
 #include "HttpAnswer.h"
-#include "Turns.h"
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
+#include "Turns.h"
 
 #include <utility>
 
@@ -32,15 +32,17 @@ HeadlineRows FromCache(const CachedRows& cached) {
 }
 
 // The answer's body moves into the reading, which no one else needs after this.
-SourceAnswerRows ReadAnswer(FetchAnswer& answer, const std::string& url) {
+SourceAnswerRows ReadAnswer(FetchAnswer& answer, const std::string& url,
+                            const std::string& contentType) {
     const ReadingTurn turn;
-    return SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), url);
+    return SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), url, contentType);
 }
 
 SourceAnswerRows ReadNamedFeed(FetchAnswer& answer, const std::string& url,
-                               const std::string& source) {
+                               const std::string& source, const std::string& contentType) {
     const ReadingTurn turn;
-    return NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), url, source);
+    return NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), url, source,
+                                  contentType);
 }
 
 } // namespace
@@ -82,7 +84,7 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint n
     const bool askedFeed = url == State.FeedUrl;
     Asked asked = Ask(fetch, url, now, askedFeed && State.FeedPublicOnly);
     if (asked.Kind == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer = ReadAnswer(asked.Answer, url);
+        SourceAnswerRows answer = ReadAnswer(asked.Answer, url, Last.ContentType);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer), now);
@@ -96,7 +98,7 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint n
     if (asked.Kind != Reply::Content)
         return Held(asked.Kind, start, url);
     try {
-        return Took(ReadNamedFeed(asked.Answer, url, Source), now);
+        return Took(ReadNamedFeed(asked.Answer, url, Source, Last.ContentType), now);
     } catch (const Exception&) {
         NoteFailure(State, url); // a remembered feed that is no feed now: ask the page again
         throw;
@@ -157,7 +159,7 @@ SourceRefresh::HeaderValues SourceRefresh::HeaderValues::Of(const std::string& h
         return HeaderFieldIn(head, name);
     };
     return {field("ETag"), field("Last-Modified"), field("Cache-Control"), field("Expires"),
-            field("Date"), field("Age"),           field("Retry-After")};
+            field("Date"), field("Age"),           field("Retry-After"),   field("Content-Type")};
 }
 
 AnswerFields SourceRefresh::HeaderValues::Fields() const {
