@@ -51,9 +51,10 @@ TEST(RefreshAtOnce, WhateverASourceRaisesIsThatSourcesFailure) {
     const std::vector<std::string> failures = RefreshAtOnce(
         sources, std::chrono::seconds(30), [] { return std::make_unique<ByAddressFetch>(); });
     EXPECT_EQ(failures, (std::vector<std::string>{
-                            "http://b.example/m: There was not enough memory to read it",
-                            "http://c.example/x: Its refresh failed: a library's own failure",
-                            "http://d.example/i: Its refresh failed",
+                            "",
+                            "There was not enough memory to read it",
+                            "Its refresh failed: a library's own failure",
+                            "Its refresh failed",
                         }));
     ASSERT_TRUE(sources[0]->Items());
     EXPECT_EQ((*sources[0]->Items())[0].Title, "A");
@@ -91,7 +92,7 @@ TEST(RefreshAtOnce, SourcesOfOneHostTakeTwoConnectionsAtMost) {
     const std::vector<std::string> failures = RefreshAtOnce(sources, std::chrono::seconds(30), [&] {
         return std::make_unique<CountingFetch>(holding, most);
     });
-    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(failures, std::vector<std::string>(sources.size()));
     EXPECT_LE(most, 2); // fewer only when the threads happen not to overlap
 }
 
