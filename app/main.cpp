@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
         std::fputs(choice.Text.c_str(), refused ? stderr : stdout);
         return refused ? 1 : 0;
     }
+    try {
+        TNMHTTP::PrepareProgram(); // before Qt or a refresh starts any thread
+    } catch (const ESockError&) {
+        // The first fetch raises the same failure again, when a box can show it.
+    }
     TApplication application(argc, argv);
     if (application.ActivateRunningInstance())
         return 0;

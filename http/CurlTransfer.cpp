@@ -10,15 +10,14 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-namespace {
-
-// libcurl's global state is set up once, by the first transfer of the program, whichever thread
-// runs it: the static's initialisation is the only one, and other threads wait for it.
+// The static's initialisation is the only one, and a thread that comes second waits for it.
 void InitialiseLibcurl() {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK)
         throw ESockError(std::string("libcurl cannot start: ") + curl_easy_strerror(initialised));
 }
+
+namespace {
 
 // What libcurl said when it refused a call; `what` names the call or option.
 [[noreturn]] void Refused(const std::string& what, const char* reason) {

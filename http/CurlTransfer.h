@@ -25,6 +25,10 @@ struct TransferResult {
     bool ThroughProxy = false;    // the exchange went through a proxy (ProxyFor)
 };
 
+// Sets up libcurl's global state once; later calls do nothing. The program calls it in main before
+// any thread starts, as libcurl asks; a transfer calls it too, for programs that did not.
+void InitialiseLibcurl();
+
 class CurlTransfer {
 public:
     // A GET of `url` into `answer`: HTTP/1.0, a Host line and no User-Agent, the body read to the

@@ -40,6 +40,10 @@ private:
 
 TNMHTTP::TNMHTTP(QObject* owner) : QObject(owner) {}
 
+void TNMHTTP::PrepareProgram() {
+    InitialiseLibcurl();
+}
+
 void TNMHTTP::Get(const std::string& url) {
     Get(url, HttpDeadline(TimeOut));
 }

@@ -27,6 +27,10 @@ enum class NetworkReach {
 
 class TNMHTTP : public QObject {
 public:
+    // What every instance needs set up once per program, before any thread starts. Raises
+    // ESockError when libcurl cannot start.
+    static void PrepareProgram();
+
     explicit TNMHTTP(QObject* owner = nullptr);
 
     bool InputFileMode = true; // kept for the layout; the body always goes to Body

@@ -7,6 +7,7 @@
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
 #include "StatusText.h"
+#include "Turns.h"
 
 #include <utility>
 
@@ -39,6 +40,20 @@ HeadlineRows WaitRows(const std::string& url, TimePoint notBefore) {
         row.TitleEncoding = TextEncoding::Utf8;
     rows[0].Title = TitleCaption(QString::fromStdString(WaitMessage(url, notBefore)));
     return rows;
+}
+
+// The answer's body moves into the reading, which no one else needs after this.
+SourceAnswerRows ReadAnswer(FetchAnswer& answer, const std::string& url,
+                            const std::string& contentType) {
+    const ReadingTurn turn;
+    return SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), url, contentType);
+}
+
+SourceAnswerRows ReadNamedFeed(FetchAnswer& answer, const std::string& url,
+                               const std::string& source, const std::string& contentType) {
+    const ReadingTurn turn;
+    return NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), url, source,
+                                  contentType);
 }
 
 } // namespace
@@ -104,8 +119,7 @@ std::optional<HeadlineRows> SourceRefresh::FetchFrom(SourceFetch& fetch, std::st
     Asked asked = Ask(fetch, url, now,
                       (askedFeed && State.FeedPublicOnly) || (askedMove && State.MovePublicOnly));
     if (asked.Kind == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer = SourceRowsToPublish(
-            asked.Answer.StatusCode, std::move(asked.Answer.Body), url, Last.ContentType);
+        SourceAnswerRows answer = ReadAnswer(asked.Answer, url, Last.ContentType);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer), now);
@@ -118,9 +132,7 @@ std::optional<HeadlineRows> SourceRefresh::FetchFrom(SourceFetch& fetch, std::st
     }
     if (asked.Kind != Reply::Content)
         return Held(asked.Kind, start, url);
-    return Took(NamedFeedRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body), url,
-                                       Source, Last.ContentType),
-                now);
+    return Took(ReadNamedFeed(asked.Answer, url, Source, Last.ContentType), now);
 }
 
 SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& url, TimePoint now,
