@@ -22,17 +22,18 @@ const QString DublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/
 struct ItemPlace {
     QString Name;
     int Depth;
+    int TitleDepth; // of the feed's own title
 };
 
 std::optional<ItemPlace> ItemPlaceOf(const QXmlStreamReader& root) {
     const QStringView name = root.name();
     const QStringView space = root.namespaceUri();
     if (name == u"rss" && space.isEmpty())
-        return ItemPlace{QStringLiteral("item"), 3}; // rss/channel/item
+        return ItemPlace{QStringLiteral("item"), 3, 3}; // rss/channel/item, rss/channel/title
     if (name == u"RDF" && space == RdfNamespace)
-        return ItemPlace{QStringLiteral("item"), 2}; // items beside the channel
+        return ItemPlace{QStringLiteral("item"), 2, 3}; // items beside the channel
     if (name == u"feed" && space == AtomNamespace)
-        return ItemPlace{QStringLiteral("entry"), 2};
+        return ItemPlace{QStringLiteral("entry"), 2, 2};
     return std::nullopt;
 }
 
@@ -110,6 +111,7 @@ private:
     QString LinkText();
     QString Title();
     bool IsAlternateLink() const;
+    bool IsFeedTitle(const ItemPlace& items, const std::string& found) const;
 
     void CheckDeclarations();
 
@@ -129,6 +131,8 @@ constexpr qsizetype MaxNamespacesInScope = 64;
 // A row shows a few dozen characters of its title: a title keeps this many, and a link written
 // longer is no link, so that a giant field costs no copies of its own.
 constexpr qsizetype MaxFieldSize = 1 << 16;
+// The feed's own title names the source in a tooltip, on one line.
+constexpr qsizetype MaxFeedTitleSize = 200;
 // All the text a feed may expand to, in characters: as much as the body cap lets through.
 constexpr qsizetype MaxTextSize = 8 << 20;
 
@@ -210,8 +214,11 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
     std::size_t count = 0;
     // Read to the end even past the seventh item: a feed that is not well-formed fails whole.
     while (!xml_.atEnd()) {
-        if (Next() != QXmlStreamReader::StartElement || scope_.Depth() != items.Depth ||
-            xml_.name() != items.Name)
+        if (Next() != QXmlStreamReader::StartElement)
+            continue;
+        if (IsFeedTitle(items, reading.FeedTitle))
+            reading.FeedTitle = FoldWhiteSpace(Title()).left(MaxFeedTitleSize).toStdString();
+        if (scope_.Depth() != items.Depth || xml_.name() != items.Name)
             continue;
         const ItemFields fields = ReadItem();
         if (count < reading.Rows.size()) {
@@ -301,6 +308,12 @@ QString FeedParser::Title() {
     QString text = ElementText();
     text.truncate(MaxFieldSize);
     return html ? TextOfHtml(text) : text;
+}
+
+// The first title beside the items (Atom) or in the channel (RSS) that says something; items
+// are read whole elsewhere, so none of their titles comes by here.
+bool FeedParser::IsFeedTitle(const ItemPlace& items, const std::string& found) const {
+    return found.empty() && scope_.Depth() == items.TitleDepth && xml_.name() == u"title";
 }
 
 // A link without rel counts as the alternate one.

@@ -24,7 +24,7 @@ SourceAnswerRows RowsOf(SourceReading reading, std::string answer) {
     if (reading.What == SourceReading::Kind::Failure)
         throw Exception(reading.Message);
     if (reading.What == SourceReading::Kind::Feed)
-        return {std::move(reading.Rows), std::move(reading.Dates), {}};
+        return {std::move(reading.Rows), std::move(reading.Dates), {}, std::move(reading.FeedTitle)};
     HeadlineRows rows = MarkerCutRows(std::move(answer));
     if (AllEmpty(rows))
         throw Exception(reading.Message);

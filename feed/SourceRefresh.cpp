@@ -116,8 +116,10 @@ SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
 }
 
 std::optional<HeadlineRows> SourceRefresh::Took(SourceAnswerRows answer, TimePoint now) {
-    if (answer.Rows)
+    if (answer.Rows) {
         NoteRows(State, Last.Fields(), ToCache(*answer.Rows, answer.Dates), now);
+        State.Title = std::move(answer.FeedTitle);
+    }
     return std::move(answer.Rows);
 }
 
