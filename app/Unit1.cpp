@@ -2,18 +2,26 @@
 
 #include "SourceRefresh.h"
 
+#include <QTimer>
+
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources)
+TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources, bool Notify)
     : TForm(Owner), HeadlineSources(std::move(Sources)) {
     LoadLayout();
+    if (!HeadlineSources.empty())
+        LoadSourcesLayout(Notify);
     for (const std::string& source : HeadlineSources)
         SourceRefreshes.push_back(std::make_unique<SourceRefresh>(source));
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }
 
-TForm1::~TForm1() = default;
+// A place the user set just before the end is kept too.
+TForm1::~TForm1() {
+    if (PlaceSaver && PlaceSaver->isActive())
+        RememberPlace();
+}
 
 std::array<TLabel*, HeadlineRowCount> TForm1::TitleLabels() const {
     return {Label1, Label2, Label3, Label4, Label5, Label6, Label7};

@@ -45,16 +45,6 @@ std::string EverySourceFailedMessage(const std::vector<std::string>& failures) {
     return message;
 }
 
-// A screen reader tells each row's source by its bullet's description.
-void DescribeRowSources(const MergedRows& merged) {
-    const auto images = Form1->Images();
-    for (std::size_t row = 0; row < merged.Sources.size(); ++row) {
-        const std::optional<std::size_t> source = merged.Sources[row];
-        images[row]->setAccessibleDescription(
-            source ? QString::fromStdString("From " + Form1->HeadlineSources[*source]) : QString());
-    }
-}
-
 // The rows are the newest items of all sources; a source that failed or was not asked takes part
 // with its last good items. Only when every source failed does the user hear of it.
 void RefreshSeveralSources(TNMHTTP& http) {
@@ -73,8 +63,8 @@ void RefreshSeveralSources(TNMHTTP& http) {
     if (everyFailed && (!start || !anyCached))
         throw Exception(EverySourceFailedMessage(failures));
     MergedRows merged = MergeCachedRows(items);
-    DescribeRowSources(merged);
     Publish(std::move(merged.Rows));
+    Form1->RowsPublished(merged.Sources);
     if (everyFailed) // a start on cached rows alone: the window shows them, and the box says why
         TApplication::Instance().HandleException(Exception(EverySourceFailedMessage(failures)));
 }
@@ -89,14 +79,21 @@ void UpdateHeadlines() {
     http.InputFileMode = false;
     if (SeveralSources())
         return RefreshSeveralSources(http);
-    std::optional<HeadlineRows> rows = Form1->SourceRefreshes.empty()
-                                           ? PageRows(http)
-                                           : Form1->SourceRefreshes.front()->Refresh(http);
-    if (rows)
+    if (Form1->SourceRefreshes.empty()) {
+        if (std::optional<HeadlineRows> rows = PageRows(http))
+            Publish(std::move(*rows));
+        return;
+    }
+    if (std::optional<HeadlineRows> rows = Form1->SourceRefreshes.front()->Refresh(http)) {
         Publish(std::move(*rows));
+        Form1->RowsPublished(RowSources{0, 0, 0, 0, 0, 0, 0});
+    }
 }
 
+// Marks run out and ages grow between refreshes too, also when the sources are not asked.
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
+    if (!SourceRefreshes.empty())
+        ShowRowFacts();
     UpdateHeadlines();
 }
 

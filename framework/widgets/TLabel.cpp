@@ -112,6 +112,10 @@ void TLabel::SetMaxWidth(int width) {
     update();
 }
 
+QString TLabel::Text() const {
+    return WithoutMnemonics(text_);
+}
+
 QString TLabel::DrawnText() const {
     return WithoutMnemonics(shown_);
 }

@@ -30,6 +30,9 @@ public:
     // keeping its beginning whichever way it reads. 0, the default, lets the label grow with its
     // caption (and the window's edge cut it).
     void SetMaxWidth(int width);
+    // The caption as it reads, "&" marks taken out, however wide it is (its first
+    // ShownCharacters characters).
+    QString Text() const;
     // The caption as drawn, "&" marks taken out: shortened with "…" when it is too wide.
     QString DrawnText() const;
     // The label captions widget: screen readers read the widget by the label's text as shown,
@@ -47,8 +50,8 @@ private:
 
     std::string caption_;
     TextEncoding encoding_ = TextEncoding::Cp932;
-    QString text_;      // the part of the caption that can show
-    QString shown_;     // text_, or text_ shortened to maxWidth_
+    QString text_;  // the part of the caption that can show
+    QString shown_; // text_, or text_ shortened to maxWidth_
     int maxWidth_ = 0;
     qreal textTop_ = 0; // how far below the label's top the text's box starts (above: negative)
     QPointer<QWidget> named_;
