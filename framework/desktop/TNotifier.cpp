@@ -18,8 +18,8 @@ const QString DefaultAction = QStringLiteral("default");
 constexpr int CallTimeoutMilliseconds = 5000;
 
 QDBusMessage NotifyCall(const QString& summary, const QString& body) {
-    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface,
-                                                       QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
     const QStringList actions{DefaultAction, QCoreApplication::translate("TNotifier", "Open")};
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("marquel")}};
     call << QCoreApplication::applicationName() << uint(0) << QString() << summary
