@@ -5,7 +5,7 @@
 // until the user opens it or MarkLasts has passed. The first refresh after a start brings nothing
 // new: every row is as unseen as every other then. No Qt.
 
-#include "HeadlineParser.h"
+#include "HeadlineRow.h"
 
 #include <array>
 #include <chrono>

@@ -4,7 +4,7 @@
 // old it is, in one text that is both the row's tooltip and its bullet's description for screen
 // readers. Qt Core only.
 
-#include "HeadlineMerge.h"
+#include "HeadlineRow.h"
 
 #include <QString>
 #include <chrono>
