@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int LayoutWidth = 229;
-constexpr QPoint LayoutTopLeft(361, 111);
 constexpr int TitleLeft = 48;
 constexpr int TitleRightMargin = 4;
 // Left of the bullet, centred on its row, clear of the title.
@@ -59,22 +57,8 @@ ItemTime DateOf(const SourceRefresh& source, const std::string& title, const std
 } // namespace
 
 void TForm1::LoadSourcesLayout(bool notify) {
-    setMinimumSize(LayoutWidth, height());
-    setMaximumSize(QWIDGETSIZE_MAX, height());
-    const WindowPlace place =
-        PlaceOnScreens(LoadWindowPlace(WindowStatePath()), {LayoutTopLeft, LayoutWidth},
-                       WidestScreen(), TitleBarHeight, ScreenAreas());
-    move(place.TopLeft);
-    resize(place.Width, height());
-    SavedPlace = place;
-    const auto images = Images();
-    for (std::size_t row = 0; row < NewMarks.size(); ++row) {
-        NewMarks[row] = new TShape(this);
-        NewMarks[row]->setGeometry(MarkLeft, images[row]->y() + MarkTopInBulletBox, MarkSize,
-                                   MarkSize);
-        NewMarks[row]->SetBrushColor(MarkColor);
-        NewMarks[row]->hide();
-    }
+    PlaceAsRemembered();
+    CreateNewMarks();
     if (notify)
         Notifier = new TNotifier(this);
     PlaceSaver = new QTimer(this);
@@ -89,6 +73,29 @@ void TForm1::LoadSourcesLayout(bool notify) {
         PlaceSaver->start();
     };
     FitTitlesToWidth();
+}
+
+// Called once the stored layout has placed and sized the window: that is the layout's place.
+void TForm1::PlaceAsRemembered() {
+    const WindowPlace layout{pos(), width()};
+    setMinimumSize(layout.Width, height());
+    setMaximumSize(QWIDGETSIZE_MAX, height());
+    const WindowPlace place = PlaceOnScreens(LoadWindowPlace(WindowStatePath()), layout,
+                                             WidestScreen(), TitleBarHeight, ScreenAreas());
+    move(place.TopLeft);
+    resize(place.Width, height());
+    SavedPlace = place;
+}
+
+void TForm1::CreateNewMarks() {
+    const auto images = Images();
+    for (std::size_t row = 0; row < NewMarks.size(); ++row) {
+        NewMarks[row] = new TShape(this);
+        NewMarks[row]->setGeometry(MarkLeft, images[row]->y() + MarkTopInBulletBox, MarkSize,
+                                   MarkSize);
+        NewMarks[row]->SetBrushColor(MarkColor);
+        NewMarks[row]->hide();
+    }
 }
 
 void TForm1::FitTitlesToWidth() {

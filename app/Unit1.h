@@ -84,6 +84,8 @@ public:
 private:
     void LoadLayout();
     void LoadSourcesLayout(bool notify);
+    void PlaceAsRemembered();
+    void CreateNewMarks();
     RowFacts FactsOf(std::size_t row, std::optional<std::size_t> source) const;
     void Announce(const std::vector<std::size_t>& rows);
     void FitTitlesToWidth();
