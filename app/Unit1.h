@@ -3,6 +3,7 @@
 // The program's one form and the free functions of its unit. Code of the unit reaches the form and
 // its components through Form1, inside the handlers too.
 
+#include "FailingSources.h"
 #include "HeadlineRow.h"
 #include "NewHeadlines.h"
 #include "RowHints.h"
@@ -26,6 +27,7 @@
 #include <vector>
 
 class QTimer;
+class FailureMark;
 class SourceRefresh;
 
 // Each row's source, by its place among the form's sources; none for a row without an item.
@@ -54,6 +56,11 @@ public:
     // the notifier when the user asked for notifications. None for the compiled-in page.
     std::array<TShape*, HeadlineRowCount> NewMarks{};
     TNotifier* Notifier = nullptr;
+    // How each source fared at its last refresh, and the names the user knows them by.
+    std::vector<SourceHealth> SourceHealths;
+    const std::vector<std::string> HeadlineSourceNames;
+    // The mark of failing sources, in feed mode only.
+    FailureMark* FailureMark1 = nullptr;
 
     void Timer1Timer(TObject* Sender);
     // The click on row Row's bullet (1 to 7), bound to each ImageN by the layout.
@@ -74,11 +81,16 @@ public:
     void ShowRowFacts();
     // The tooltip for a point of the window: the hint of the row whose bullet or title is there.
     QString HintAt(QPoint point) const;
+    // Takes each source's health after a refresh: logs each change, and shows the failing
+    // sources in the icon's tooltip, the mark and the window's accessible description.
+    void NoteSourceHealth(std::vector<SourceHealth> healths);
+    std::vector<NamedHealth> NamedHealths() const;
 
     // The row whose bullet was clicked last (1 to 7); 0 until the first click.
     std::int32_t SelectedRow = 0;
     // True while the sources are refreshed at once, which leaves NMHTTP1 idle.
     bool RefreshingSources = false;
+    // As the user set them, logins included: show SourceRefreshes' addresses instead.
     const std::vector<std::string> HeadlineSources;
 
 private:
@@ -95,6 +107,7 @@ private:
     NewHeadlines Unseen;
     QTimer* PlaceSaver = nullptr;
     WindowPlace SavedPlace;
+    void ShowSourceHealth();
 };
 
 extern TForm1* Form1;

@@ -5,6 +5,7 @@
 #include "HttpAnswer.h"
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
+#include "StatusText.h"
 
 #include <utility>
 
@@ -36,14 +37,21 @@ TimePoint SourceRefresh::SystemNow() {
     return std::chrono::floor<std::chrono::seconds>(Clock::now());
 }
 
-SourceRefresh::SourceRefresh(std::string source, TimeSource now)
-    : Source(std::move(source)), Now(std::move(now)), State(LoadSourceState(Source)) {
+SourceRefresh::SourceRefresh(const std::string& source, TimeSource now)
+    : Source(SplitLogin(source).Address), Login(SplitLogin(source).Login), Now(std::move(now)),
+      State(LoadSourceState(Source)) {
     LimitToNow(State, Now());
     Saved = State;
 }
 
+std::optional<TimePoint> SourceRefresh::AskedToWaitUntil() const {
+    if (State.NotBefore > Now())
+        return State.NotBefore;
+    return std::nullopt;
+}
+
 std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
-    ComponentFetch fetch(http);
+    ComponentFetch fetch(http, Login, Source);
     return Refresh(fetch);
 }
 
@@ -69,8 +77,8 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint n
     const bool askedFeed = url == State.FeedUrl;
     Asked asked = Ask(fetch, url, now, askedFeed && State.FeedPublicOnly);
     if (asked.Kind == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer =
-            SourceRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body), url);
+        SourceAnswerRows answer = SourceRowsToPublish(
+            asked.Answer.StatusCode, std::move(asked.Answer.Body), url, Last.ContentType);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer), now);
@@ -85,7 +93,7 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint n
         return Held(asked.Kind, start, url);
     try {
         return Took(NamedFeedRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body),
-                                           url, Source),
+                                           url, Source, Last.ContentType),
                     now);
     } catch (const Exception&) {
         NoteFailure(State, url); // a remembered feed that is no feed now: ask the page again
@@ -100,7 +108,7 @@ SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& u
     const int status = answer.StatusCode;
     if (IsFailureStatus(status) && !AsksToWait(status)) {
         NoteFailure(State, url);
-        Failure = url + " answered with status " + std::to_string(status);
+        Failure = FailureStatusText(status);
         return {Reply::Failed, {}};
     }
     // A move is remembered once the new address answers as a server that is there.
@@ -149,7 +157,7 @@ SourceRefresh::HeaderValues SourceRefresh::HeaderValues::Of(const std::string& h
         return HeaderFieldIn(head, name);
     };
     return {field("ETag"), field("Last-Modified"), field("Cache-Control"), field("Expires"),
-            field("Date"), field("Age"),           field("Retry-After")};
+            field("Date"), field("Age"),           field("Retry-After"),   field("Content-Type")};
 }
 
 AnswerFields SourceRefresh::HeaderValues::Fields() const {

@@ -5,6 +5,7 @@ Usage: atspi_tree.py buttons      one line per push button: its name
        atspi_tree.py descriptions one line per push button: its description, line ends as " / "
        atspi_tree.py roles        one line per object below the window: its role and name
        atspi_tree.py window       the window's role and name
+       atspi_tree.py failing      the window's description, then that of its failing-sources mark
        atspi_tree.py press N      the Press action of push button N (from 1)
 Exits 1 when the program is not on the bus.
 """
@@ -54,6 +55,12 @@ def main(command, *args):
     elif command == "window":
         top = window()
         print(f"{top.getRoleName()}\t{top.name}")
+    elif command == "failing":
+        top = window()
+        print(top.description)
+        for node in descendants(top):
+            if node.name == "Failing sources":
+                print(node.description)
     elif command == "press":
         button = buttons()[int(args[0]) - 1]
         action = button.queryAction()
