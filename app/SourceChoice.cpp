@@ -115,6 +115,13 @@ QString NotARegularFile(const QString& settingsFile) {
     }
 }
 
+// What people write for yes in an INI file; anything else, and no value at all, is no.
+bool IsTrue(const QString& value) {
+    static const QStringList yes{QStringLiteral("true"), QStringLiteral("1"), QStringLiteral("yes"),
+                                 QStringLiteral("on")};
+    return yes.contains(value.trimmed(), Qt::CaseInsensitive);
+}
+
 StartChoice FromSettingsFile(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile))
         return Choice(StartChoice::Action::Run, {});
@@ -142,7 +149,9 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
                 .arg(settingsFile)
                 .arg(sources->size())
                 .arg(MaxSourceCount));
-    return Choice(StartChoice::Action::Run, {}, *sources);
+    StartChoice choice = Choice(StartChoice::Action::Run, {}, *sources);
+    choice.Notify = IsTrue(settings.value(QStringLiteral("Notify")).toString());
+    return choice;
 }
 
 } // namespace

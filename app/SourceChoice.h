@@ -19,6 +19,7 @@ struct StartChoice {
     Action What = Action::Run;
     std::string Text;
     std::vector<std::string> Sources; // absolute http or https URLs in ASCII, the user's order
+    bool Notify = false;              // new headlines raise a desktop notification
 };
 
 // More sources than this are refused: each is fetched at every refresh.

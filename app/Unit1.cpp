@@ -3,6 +3,8 @@
 #include "FailureMark.h"
 #include "SourceRefresh.h"
 
+#include <QTimer>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -23,18 +25,24 @@ std::vector<std::string> AddressesOf(const std::vector<std::unique_ptr<SourceRef
 
 } // namespace
 
-TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources)
+TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources, bool Notify)
     : TForm(Owner), SourceRefreshes(RefreshesOf(Sources)), SourceHealths(SourceRefreshes.size()),
       HeadlineSourceNames(SourceNames(AddressesOf(SourceRefreshes))),
       HeadlineSources(std::move(Sources)) {
     LoadLayout();
-    if (!SourceRefreshes.empty())
+    if (!SourceRefreshes.empty()) {
+        LoadSourcesLayout(Notify);
         FailureMark1 = new FailureMark(this);
+    }
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }
 
-TForm1::~TForm1() = default;
+// A place the user set just before the end is kept too.
+TForm1::~TForm1() {
+    if (PlaceSaver && PlaceSaver->isActive())
+        RememberPlace();
+}
 
 std::array<TLabel*, HeadlineRowCount> TForm1::TitleLabels() const {
     return {Label1, Label2, Label3, Label4, Label5, Label6, Label7};

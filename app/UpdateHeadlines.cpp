@@ -65,17 +65,6 @@ std::string EverySourceFailedMessage() {
     return message;
 }
 
-// A screen reader tells each row's source by its bullet's description.
-void DescribeRowSources(const MergedRows& merged) {
-    const auto images = Form1->Images();
-    for (std::size_t row = 0; row < merged.Sources.size(); ++row) {
-        const std::optional<std::size_t> source = merged.Sources[row];
-        images[row]->setAccessibleDescription(
-            source ? QString::fromStdString("From " + Form1->SourceRefreshes[*source]->Address())
-                   : QString());
-    }
-}
-
 // One source. Once the window is up a failure leaves the rows and is shown, not boxed; a start
 // with nothing to show is a failed start whose box names the source.
 void RefreshOneSource(TNMHTTP& http) {
@@ -93,8 +82,10 @@ void RefreshOneSource(TNMHTTP& http) {
     const SourceHealth& health = Form1->SourceHealths.front();
     if (AtStart() && Failing(health) && !rows)
         throw Exception(NamedReason(Form1->HeadlineSourceNames.front(), health));
-    if (rows)
+    if (rows) {
         Publish(std::move(*rows));
+        Form1->RowsPublished(RowSources{0, 0, 0, 0, 0, 0, 0});
+    }
 }
 
 // The rows are the newest items of all sources; a source that failed or was not asked takes part
@@ -124,8 +115,8 @@ void RefreshSeveralSources(TNMHTTP& http) {
     if (everyFailed && !start)
         return; // the rows stay as they were
     MergedRows merged = MergeCachedRows(items, addresses);
-    DescribeRowSources(merged);
     Publish(std::move(merged.Rows));
+    Form1->RowsPublished(merged.Sources);
 }
 
 } // namespace
@@ -144,7 +135,10 @@ void UpdateHeadlines() {
         Publish(std::move(*rows));
 }
 
+// Marks run out and ages grow between refreshes too, also when the sources are not asked.
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
+    if (!SourceRefreshes.empty())
+        ShowRowFacts();
     UpdateHeadlines();
 }
 

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     try {
         if (choice.What == StartChoice::Action::FailStart)
             throw Exception(choice.Text);
-        application.CreateForm(Form1, choice.Sources);
+        application.CreateForm(Form1, choice.Sources, choice.Notify);
         application.Run();
     } catch (const Exception& error) {
         application.ShowException(error);

@@ -57,6 +57,8 @@ QJsonObject StateObject(const SourceState& state, const std::string& source) {
                        {"backOff", static_cast<qint64>(state.BackOff.count())}};
     if (state.Rows)
         object.insert("rows", RowsArray(*state.Rows));
+    if (!state.Title.empty())
+        object.insert("title", QString::fromStdString(state.Title));
     return object;
 }
 
@@ -152,6 +154,9 @@ std::optional<SourceState> ReadState(const QJsonObject& object) {
     state.BackOff = std::chrono::seconds(fields.Number("backOff"));
     if (object.contains(QLatin1String("rows")))
         state.Rows = ReadRows(object.value(QLatin1String("rows")));
+    // A file written before feed titles were kept has none: the host names the source meanwhile.
+    if (object.contains(QLatin1String("title")))
+        state.Title = fields.Text("title");
     if (!fields.Good() || (object.contains(QLatin1String("rows")) && !state.Rows))
         return std::nullopt;
     return state;

@@ -37,6 +37,7 @@ struct SourceState {
     TimePoint NotBefore{};          // no request before this: the server asked us to wait
     std::chrono::seconds BackOff{}; // the last wait of our own; zero after a success
     std::optional<CachedRows> Rows; // of the last good answer
+    std::string Title;              // the feed's own, of the last good answer; UTF-8, may be empty
     bool operator==(const SourceState&) const = default;
 };
 

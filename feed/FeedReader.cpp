@@ -29,17 +29,18 @@ const QString DublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/
 struct ItemPlace {
     QString Name;
     int Depth;
+    int TitleDepth; // of the feed's own title
 };
 
 std::optional<ItemPlace> ItemPlaceOf(const QXmlStreamReader& root) {
     const QStringView name = root.name();
     const QStringView space = root.namespaceUri();
     if (name == u"rss" && space.isEmpty())
-        return ItemPlace{QStringLiteral("item"), 3}; // rss/channel/item
+        return ItemPlace{QStringLiteral("item"), 3, 3}; // rss/channel/item, rss/channel/title
     if (name == u"RDF" && space == RdfNamespace)
-        return ItemPlace{QStringLiteral("item"), 2}; // items beside the channel
+        return ItemPlace{QStringLiteral("item"), 2, 3}; // items beside the channel
     if (name == u"feed" && (space == AtomNamespace || space == Atom03Namespace))
-        return ItemPlace{QStringLiteral("entry"), 2};
+        return ItemPlace{QStringLiteral("entry"), 2, 2};
     return std::nullopt;
 }
 
@@ -147,6 +148,7 @@ private:
     QString LinkText();
     QString Title();
     bool IsAlternateLink() const;
+    bool IsFeedTitle(const ItemPlace& items, const std::string& found) const;
 
     QString text_;
     qsizetype given_ = 0; // how much of text_ the reader has been given
@@ -159,6 +161,8 @@ private:
 
 // The reader looks a prefix up through every namespace declared around it.
 constexpr qsizetype MaxNamespacesInScope = 64;
+// The feed's own title names the source in a tooltip, on one line.
+constexpr qsizetype MaxFeedTitleSize = 200;
 
 // The reader is given the text a piece at a time: given it whole, it would hold the text twice
 // more, once as UTF-8 and once decoded again. It reads a DTD whole before it gives it, in time
@@ -221,8 +225,11 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
     std::size_t count = 0;
     // Read to the end even past the seventh item: a feed that is not well-formed fails whole.
     while (!xml_.atEnd()) {
-        if (Next() != QXmlStreamReader::StartElement || scope_.Depth() != items.Depth ||
-            xml_.name() != items.Name)
+        if (Next() != QXmlStreamReader::StartElement)
+            continue;
+        if (IsFeedTitle(items, reading.FeedTitle))
+            reading.FeedTitle = FoldWhiteSpace(Title()).left(MaxFeedTitleSize).toStdString();
+        if (scope_.Depth() != items.Depth || xml_.name() != items.Name)
             continue;
         const ItemFields fields = ReadItem();
         if (xml_.hasError())
@@ -355,6 +362,12 @@ QString FeedParser::Title() {
     if (form == TitleForm::Base64Text || form == TitleForm::Base64Html)
         text = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
     return form == TitleForm::Html || form == TitleForm::Base64Html ? TextOfHtml(text) : text;
+}
+
+// The first title beside the items (Atom) or in the channel (RSS) that says something; items
+// are read whole elsewhere, so none of their titles comes by here.
+bool FeedParser::IsFeedTitle(const ItemPlace& items, const std::string& found) const {
+    return found.empty() && scope_.Depth() == items.TitleDepth && xml_.name() == u"title";
 }
 
 // A link without rel counts as the alternate one.

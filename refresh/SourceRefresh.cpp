@@ -160,8 +160,10 @@ SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& u
 }
 
 std::optional<HeadlineRows> SourceRefresh::Took(SourceAnswerRows answer, TimePoint now) {
-    if (answer.Rows)
+    if (answer.Rows) {
         NoteRows(State, Last.Fields(), ToCache(*answer.Rows, answer.Dates), now);
+        State.Title = std::move(answer.FeedTitle);
+    }
     return std::move(answer.Rows);
 }
 

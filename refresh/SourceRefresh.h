@@ -39,6 +39,8 @@ public:
     const std::string& Address() const { return Source; }
     // The rows of the last good answer, with their items' dates; none before the first.
     const std::optional<CachedRows>& Items() const { return State.Rows; }
+    // The feed's own title as its last good answer gave it; empty when it gave none.
+    const std::string& FeedTitle() const { return State.Title; }
     // What the last Refresh's answer of 400 or above (other than a wait) said ("404 Not
     // Found"); empty when the last Refresh had none. Such an answer raises nothing.
     const std::string& FailedStatus() const { return Failure; }

@@ -26,6 +26,7 @@ SourceState FullState() {
     state.FreshUntil = TimePoint(seconds(1700000600));
     state.NotBefore = TimePoint(seconds(1700000060));
     state.BackOff = seconds(240);
+    state.Title = "Nachrichten \u00fcber \u0395\u03bb\u03bb\u03ac\u03b4\u03b1";
     state.Rows.emplace();
     (*state.Rows)[0] = {"株価が反発 \xf0\x9f\x93\x88", "https://news.example.jp/a/1",
                         TimePoint(seconds(1700000000))};

@@ -346,6 +346,29 @@ second",)"
     EXPECT_EQ(dated.Dates, (std::vector<ItemTime>{noon, noon, std::nullopt}));
 }
 
+// The feed's own title names the source: the channel's or the feed's, never an item's nor an
+// image's, white space folded and "&" left as it is.
+TEST(ReadSource, FeedsGiveTheirOwnTitle) {
+    const std::pair<std::string, std::string> cases[] = {
+        {Rss2(Item("Item", "http://a.jp/")), "Feed"},
+        {"<rss><channel><image><title>Logo</title></image><item><title>I</title></item>"
+         "<title>\n  News &amp;\tViews </title></channel></rss>",
+         "News & Views"},
+        {Atom("<entry><title>Entry</title></entry>"), "Feed"},
+        {"<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>E</title></entry></feed>", ""},
+        {"<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+         "xmlns=\"http://purl.org/rss/1.0/\"><item><title>I</title></item>"
+         "<channel><title>Blog</title></channel></rdf:RDF>",
+         "Blog"},
+    };
+    for (const auto& [answer, title] : cases) {
+        SCOPED_TRACE(answer);
+        const SourceReading reading = ReadSource(answer, Address);
+        ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+        EXPECT_EQ(reading.FeedTitle, title);
+    }
+}
+
 struct DatesCase {
     const char* name;
     std::string answer;

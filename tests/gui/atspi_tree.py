@@ -2,7 +2,7 @@
 """What a screen reader sees of the running Marquel, through the AT-SPI bus.
 
 Usage: atspi_tree.py buttons      one line per push button: its name
-       atspi_tree.py descriptions one line per push button: its description
+       atspi_tree.py descriptions one line per push button: its description, line ends as " / "
        atspi_tree.py roles        one line per object below the window: its role and name
        atspi_tree.py window       the window's role and name
        atspi_tree.py failing      the window's description, then that of its failing-sources mark
@@ -48,7 +48,7 @@ def main(command, *args):
             print(button.name)
     elif command == "descriptions":
         for button in buttons():
-            print(button.description)
+            print(button.description.replace("\n", " / "))
     elif command == "roles":
         for node in descendants(window()):
             print(f"{node.getRoleName()}\t{node.name}")
