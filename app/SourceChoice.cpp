@@ -58,7 +58,7 @@ struct Options {
 std::optional<std::vector<std::string>> SourceUrls(const QStringList& texts, QString& badText) {
     std::vector<std::string> urls;
     for (const QString& text : texts) {
-        const std::optional<std::string> url = WebUrl(QUrl(text.trimmed()));
+        const std::optional<std::string> url = SourceUrl(text);
         if (!url) {
             badText = text;
             return std::nullopt;
@@ -71,7 +71,11 @@ std::optional<std::vector<std::string>> SourceUrls(const QStringList& texts, QSt
 
 StartChoice Choice(StartChoice::Action what, std::string text,
                    std::vector<std::string> sources = {}) {
-    return StartChoice{what, std::move(text), std::move(sources)};
+    StartChoice choice;
+    choice.What = what;
+    choice.Text = std::move(text);
+    choice.Sources = std::move(sources);
+    return choice;
 }
 
 // Messages echo what the user gave, which may hold control characters.
@@ -115,6 +119,18 @@ QString NotARegularFile(const QString& settingsFile) {
     }
 }
 
+// The Interval of the settings file in minutes; none when it is no whole number in bounds.
+std::optional<int> IntervalOf(const QSettings& settings) {
+    const QString text = settings.value(QStringLiteral("Interval")).toString().trimmed();
+    if (text.isEmpty())
+        return DefaultIntervalMinutes;
+    bool number = false;
+    const int minutes = text.toInt(&number);
+    if (!number || minutes < 1 || minutes > MaxIntervalMinutes)
+        return std::nullopt;
+    return minutes;
+}
+
 StartChoice FromSettingsFile(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile))
         return Choice(StartChoice::Action::Run, {});
@@ -142,7 +158,16 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
                 .arg(settingsFile)
                 .arg(sources->size())
                 .arg(MaxSourceCount));
-    return Choice(StartChoice::Action::Run, {}, *sources);
+    const std::optional<int> interval = IntervalOf(settings);
+    if (!interval && !sources->empty())
+        return FailedStart(
+            QStringLiteral("The Interval \"%1\" in %2 is not a number of minutes from 1 to %3")
+                .arg(settings.value(QStringLiteral("Interval")).toString(), settingsFile)
+                .arg(MaxIntervalMinutes));
+    StartChoice choice = Choice(StartChoice::Action::Run, {}, *sources);
+    choice.IntervalMinutes = interval.value_or(DefaultIntervalMinutes);
+    choice.SourcesFromFile = true;
+    return choice;
 }
 
 } // namespace
@@ -173,6 +198,26 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
                            .arg(MaxSourceCount)
                            .arg(sources->size()));
     return Choice(StartChoice::Action::Run, {}, *sources);
+}
+
+std::optional<std::string> SourceUrl(const QString& text) {
+    return WebUrl(QUrl(text.trimmed()));
+}
+
+std::optional<std::vector<std::string>> SourceList(const QStringList& texts, QString& why) {
+    QString badText;
+    std::optional<std::vector<std::string>> sources = SourceUrls(texts, badText);
+    if (!sources)
+        why = QStringLiteral("'%1' is not an absolute http or https URL").arg(EscapeControls(badText));
+    else if (sources->size() > MaxSourceCount)
+        why = QStringLiteral("at most %1 sources can be set, not %2")
+                  .arg(MaxSourceCount)
+                  .arg(sources->size());
+    return why.isEmpty() ? sources : std::nullopt;
+}
+
+StartChoice ReadSettingsFile(const QString& settingsFile) {
+    return FromSettingsFile(settingsFile);
 }
 
 QString SettingsFilePath() {

@@ -49,7 +49,8 @@ std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
     const bool start = !std::exchange(Started, true);
     const TimePoint now = Now();
     Failure.clear();
-    if (!MayAsk(State, now))
+    const bool revalidate = std::exchange(Revalidate, false);
+    if (!(revalidate ? MayRevalidate(State, now) : MayAsk(State, now)))
         return Held(State.Rows ? Reply::Unchanged : Reply::Wait, start,
                     AddressToAsk(State, Source, now));
     try {
@@ -106,6 +107,7 @@ SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
         NoteMovedForGood(State, Source, url, http.MovedTo);
     if (http.StatusCode == 304) {
         NoteNotModified(State, Last.Fields(), now);
+        Succeeded = now;
         return Reply::Unchanged;
     }
     if (AsksToWait(http.StatusCode)) {
@@ -116,8 +118,10 @@ SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
 }
 
 std::optional<HeadlineRows> SourceRefresh::Took(SourceAnswerRows answer, TimePoint now) {
-    if (answer.Rows)
+    if (answer.Rows) {
         NoteRows(State, Last.Fields(), ToCache(*answer.Rows, answer.Dates), now);
+        Succeeded = now;
+    }
     return std::move(answer.Rows);
 }
 

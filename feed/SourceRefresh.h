@@ -31,7 +31,15 @@ public:
     // are none. Raises as the component and the reader do otherwise.
     std::optional<HeadlineRows> Refresh(TNMHTTP& http);
 
+    // The next Refresh is the user's own: it asks even while the last answer is fresh (with its
+    // validators), but not while the server asked to wait.
+    void RevalidateNext() { Revalidate = true; }
+
     const std::string& Address() const { return Source; }
+    // Until when the server asked not to be asked; in the past when it did not.
+    TimePoint WaitsUntil() const { return State.NotBefore; }
+    // When the source last answered with rows or with "not modified" in this run; zero before.
+    TimePoint LastSuccess() const { return Succeeded; }
     // The rows of the last good answer, with their items' dates; none before the first.
     const std::optional<CachedRows>& Items() const { return State.Rows; }
     // What the last Refresh's answer of 400 or above (other than a wait) said; empty when the
@@ -53,6 +61,8 @@ private:
     SourceState State;
     SourceState Saved;
     bool Started = false;
+    bool Revalidate = false;
+    TimePoint Succeeded{};
     std::string Failure;
 
     // The header values of the last answer, which the state's notes look at.

@@ -132,6 +132,22 @@ TEST_F(SourceChoiceTest, CommandLineWinsOverTheSettingsFile) {
         {"a stray argument", {"http://a.jp/"}, nullptr, Action::Refuse, {}},
         {"help over everything else", {"--source", "ftp://x", "-h"}, invalid, Action::Print, {}},
         {"version", {"--version"}, invalid, Action::Print, {}},
+        {"an Interval out of bounds",
+         {},
+         "[General]\nSource=http://a.jp/\nInterval=0\n",
+         Action::FailStart,
+         {}},
+        {"an Interval that is no number",
+         {},
+         "[General]\nSource=http://a.jp/\nInterval=5m\n",
+         Action::FailStart,
+         {}},
+        {"an Interval without sources is not read", {}, "[General]\nInterval=0\n", Action::Run, {}},
+        {"an Interval in bounds",
+         {},
+         "[General]\nSource=http://a.jp/\nInterval=1440\n",
+         Action::Run,
+         {"http://a.jp/"}},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
