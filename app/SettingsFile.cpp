@@ -38,8 +38,8 @@ bool Continues(const QByteArray& line) {
 QByteArray WithGeneralValue(const QByteArray& text, const QString& key, const QString& value) {
     const QByteArray keyBytes = key.toUtf8();
     const QByteArray setting = keyBytes + '=' + value.toUtf8();
-    QList<QByteArray> lines = text.split('\n');
-    if (!text.isEmpty() && text.endsWith('\n'))
+    QList<QByteArray> lines = text.isEmpty() ? QList<QByteArray>() : text.split('\n');
+    if (text.endsWith('\n'))
         lines.removeLast();
     QList<QByteArray> kept;
     bool inGeneral = true; // keys before any group belong to [General]

@@ -2,9 +2,11 @@
 
 #include "FeedConfig.h"
 #include "FeedText.h"
+#include "Opml.h"
 #include "SourceCacheFile.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -47,6 +49,14 @@ struct Options {
                                              "address of a feed or of a page that names one. "
                                              "Give it again for each further source."),
                               QStringLiteral("URL")};
+    QCommandLineOption ImportOpml{QStringLiteral("import-opml"),
+                                  QStringLiteral("Set the sources to the feeds that the OPML "
+                                                 "file <FILE> lists, in the settings file, and "
+                                                 "start."),
+                                  QStringLiteral("FILE")};
+    QCommandLineOption ExportOpml{QStringLiteral("export-opml"),
+                                  QStringLiteral("Write the set sources as OPML to standard "
+                                                 "output and end.")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and end.")};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -91,7 +101,8 @@ StartChoice FailedStart(const QString& message) {
 
 QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) {
     const QString generated = parser.helpText();
-    return QStringLiteral("Usage: marquel [--source URL]...\n") +
+    return QStringLiteral(
+               "Usage: marquel [--source URL]... | --import-opml FILE | --export-opml\n") +
            QString::fromUtf8(Description)
                .arg(QString::fromUtf8(PageUrl.data(), static_cast<qsizetype>(PageUrl.size())),
                     settingsFile, QString::number(MaxSourceCount), SourceCacheFolder()) +
@@ -170,26 +181,9 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
     return choice;
 }
 
-} // namespace
-
-StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFile) {
-    const Options options;
-    QCommandLineParser parser;
-    parser.addOptions({options.Source, options.Help, options.Version});
-    if (!parser.parse(arguments))
-        return Refusal(parser.errorText());
-    if (parser.isSet(options.Help))
-        return Choice(StartChoice::Action::Print, HelpText(parser, settingsFile).toStdString());
-    if (parser.isSet(options.Version))
-        return Choice(StartChoice::Action::Print, "marquel " MARQUEL_VERSION "\n");
-    if (!parser.positionalArguments().isEmpty())
-        return Refusal(
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-    if (!parser.isSet(options.Source))
-        return FromSettingsFile(settingsFile);
+StartChoice FromSourceOptions(const QStringList& values) {
     QString badText;
-    const std::optional<std::vector<std::string>> sources =
-        SourceUrls(parser.values(options.Source), badText);
+    const std::optional<std::vector<std::string>> sources = SourceUrls(values, badText);
     if (!sources)
         return Refusal(
             QStringLiteral("--source needs an absolute http or https URL, not '%1'.").arg(badText));
@@ -200,6 +194,85 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
     return Choice(StartChoice::Action::Run, {}, *sources);
 }
 
+// One byte more than the OPML reader takes, so that it can tell a file that is too large.
+constexpr qint64 MaxOpmlBytes = (8 << 20) + 1;
+
+QString ImportNote(const QString& path, const OpmlReading& reading) {
+    QString note;
+    if (reading.LeftOut > 0)
+        note += QStringLiteral("%1 lists %2 more feeds, left out: at most %3 sources can be set.\n")
+                    .arg(path)
+                    .arg(reading.LeftOut)
+                    .arg(MaxSourceCount);
+    if (reading.NotWebUrls > 0)
+        note += QStringLiteral("%1 lists %2 addresses that are not http or https, left out.\n")
+                    .arg(path)
+                    .arg(reading.NotWebUrls);
+    return note;
+}
+
+StartChoice FromOpmlFile(const QString& path, const QString& settingsFile) {
+    if (const QString what = NotARegularFile(path); !what.isEmpty())
+        return Refusal(QStringLiteral("%1 is %2, not an OPML file.").arg(path, what));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refusal(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    const OpmlReading reading = ReadOpml(file.read(MaxOpmlBytes).toStdString(), MaxSourceCount);
+    if (!reading.Error.isEmpty())
+        return Refusal(path + QStringLiteral(": ") + reading.Error);
+    if (reading.Sources.empty())
+        return Refusal(QStringLiteral("%1 lists no http or https feed.").arg(path));
+    const StartChoice settings = FromSettingsFile(settingsFile);
+    StartChoice choice =
+        Choice(StartChoice::Action::Run, ImportNote(EscapeControls(path), reading).toStdString(),
+               reading.Sources);
+    choice.IntervalMinutes = settings.IntervalMinutes;
+    choice.SourcesFromFile = true;
+    choice.ImportedOpml = true;
+    return choice;
+}
+
+StartChoice Exported(const StartChoice& choice) {
+    if (choice.What == StartChoice::Action::FailStart)
+        return Refusal(FromCp932(choice.Text));
+    if (choice.What != StartChoice::Action::Run)
+        return choice;
+    if (choice.Sources.empty())
+        return Refusal(QStringLiteral("No source is set: there is nothing to export."));
+    std::vector<OpmlFeed> feeds;
+    for (const std::string& source : choice.Sources)
+        feeds.push_back({source, {}});
+    return Choice(StartChoice::Action::Print, WriteOpml(feeds).toStdString());
+}
+
+} // namespace
+
+StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFile) {
+    const Options options;
+    QCommandLineParser parser;
+    parser.addOptions(
+        {options.Source, options.ImportOpml, options.ExportOpml, options.Help, options.Version});
+    if (!parser.parse(arguments))
+        return Refusal(parser.errorText());
+    if (parser.isSet(options.Help))
+        return Choice(StartChoice::Action::Print, HelpText(parser, settingsFile).toStdString());
+    if (parser.isSet(options.Version))
+        return Choice(StartChoice::Action::Print, "marquel " MARQUEL_VERSION "\n");
+    if (!parser.positionalArguments().isEmpty())
+        return Refusal(
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+    if (parser.isSet(options.ImportOpml) &&
+        (parser.isSet(options.Source) || parser.isSet(options.ExportOpml)))
+        return Refusal(
+            QStringLiteral("--import-opml goes alone, without --source or --export-opml."));
+    if (parser.isSet(options.ImportOpml))
+        return FromOpmlFile(parser.value(options.ImportOpml), settingsFile);
+    const StartChoice choice = parser.isSet(options.Source)
+                                   ? FromSourceOptions(parser.values(options.Source))
+                                   : FromSettingsFile(settingsFile);
+    return parser.isSet(options.ExportOpml) ? Exported(choice) : choice;
+}
+
 std::optional<std::string> SourceUrl(const QString& text) {
     return WebUrl(QUrl(text.trimmed()));
 }
@@ -208,7 +281,8 @@ std::optional<std::vector<std::string>> SourceList(const QStringList& texts, QSt
     QString badText;
     std::optional<std::vector<std::string>> sources = SourceUrls(texts, badText);
     if (!sources)
-        why = QStringLiteral("'%1' is not an absolute http or https URL").arg(EscapeControls(badText));
+        why = QStringLiteral("'%1' is not an absolute http or https URL")
+                  .arg(EscapeControls(badText));
     else if (sources->size() > MaxSourceCount)
         why = QStringLiteral("at most %1 sources can be set, not %2")
                   .arg(MaxSourceCount)

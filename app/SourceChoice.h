@@ -28,6 +28,9 @@ struct StartChoice {
     int IntervalMinutes = DefaultIntervalMinutes;
     // True when Sources came from the settings file, false from the command line.
     bool SourcesFromFile = false;
+    // The sources come from an OPML file and go into the settings file before the start; Text
+    // then says what of the file was left out, if anything.
+    bool ImportedOpml = false;
 };
 
 // More sources than this are refused: each is fetched at every refresh.

@@ -13,12 +13,15 @@
 #include "TTimer.h"
 #include "TTrayIcon.h"
 
+#include <QDateTime>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class FeedMode;
+struct FeedSettings;
 class SourceRefresh;
 
 class TForm1 : public TForm {
@@ -56,7 +59,18 @@ public:
     std::int32_t SelectedRow = 0;
     // True while the sources are refreshed at once, which leaves NMHTTP1 idle.
     bool RefreshingSources = false;
-    const std::vector<std::string> HeadlineSources;
+    std::vector<std::string> HeadlineSources;
+    // When rows were last published; invalid before.
+    QDateTime LastRefreshed;
+    // The tray menu, the dialog and the followed settings file of feed mode; null for the page.
+    std::unique_ptr<FeedMode> Feed;
+
+    // Gives the form feed mode's controls and refreshes every intervalMinutes refresh intervals.
+    void StartFeedMode(const FeedSettings& settings);
+    // True while a refresh runs: the sources may not change under it.
+    bool Refreshing() const;
+    // From now on the rows come from sources; what is remembered of a source that stays is kept.
+    void SetSources(std::vector<std::string> Sources);
 
 private:
     void LoadLayout();

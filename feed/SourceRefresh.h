@@ -34,6 +34,9 @@ public:
     // The next Refresh is the user's own: it asks even while the last answer is fresh (with its
     // validators), but not while the server asked to wait.
     void RevalidateNext() { Revalidate = true; }
+    // The next Refresh is a start again, for rows that now show another source's: it gives the
+    // cached rows where it has nothing newer.
+    void Restart() { Started = false; }
 
     const std::string& Address() const { return Source; }
     // Until when the server asked not to be asked; in the past when it did not.

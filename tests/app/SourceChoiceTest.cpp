@@ -261,3 +261,43 @@ TEST(SettingsFilePath, FollowsXdgConfigHome) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SourceChoiceTest, OpmlOnTheCommandLine) {
+    const QString opml = directory.filePath(QStringLiteral("subscriptions.opml"));
+    QFile file(opml);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<opml version=\"1.0\"><body><outline xmlUrl=\"http://a.jp/1\"/>"
+               "<outline xmlUrl=\"http://a.jp/2\"/></body></opml>");
+    file.close();
+    const QString settings = Settings("[General]\nSource=http://file.jp/\nInterval=7\n");
+
+    const StartChoice imported = ChooseStart({"marquel", "--import-opml", opml}, settings);
+    EXPECT_EQ(imported.What, Action::Run) << imported.Text;
+    EXPECT_TRUE(imported.ImportedOpml);
+    EXPECT_EQ(imported.Sources, (std::vector<std::string>{"http://a.jp/1", "http://a.jp/2"}));
+    EXPECT_EQ(imported.IntervalMinutes, 7);
+
+    const StartChoice exported = ChooseStart({"marquel", "--export-opml"}, settings);
+    EXPECT_EQ(exported.What, Action::Print);
+    EXPECT_NE(exported.Text.find("xmlUrl=\"http://file.jp/\""), std::string::npos) << exported.Text;
+
+    const struct {
+        const char* name;
+        QStringList arguments;
+    } refusals[] = {
+        {"import with --source", {"--import-opml", opml, "--source", "http://a.jp/"}},
+        {"import of a missing file", {"--import-opml", opml + "x"}},
+        {"import of a folder", {"--import-opml", directory.path()}},
+        {"import of the settings file", {"--import-opml", settings}},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        const StartChoice choice = ChooseStart(QStringList{"marquel"} + c.arguments, settings);
+        EXPECT_EQ(choice.What, Action::Refuse) << choice.Text;
+    }
+    EXPECT_EQ(ChooseStart({"marquel", "--export-opml"}, Settings(nullptr)).What, Action::Refuse);
+}
+
+} // namespace

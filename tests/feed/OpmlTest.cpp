@@ -85,7 +85,7 @@ TEST_P(OpmlRead, ListsTheSources) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpmlRead, ::testing::ValuesIn(ReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct RefusalCase {
     const char* name;
@@ -142,7 +142,7 @@ TEST_P(OpmlRefusal, GivesNoSourcesAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpmlRefusal, ::testing::ValuesIn(RefusalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(OpmlWrite, RoundTripsAddressesAndTitles) {
     const std::vector<OpmlFeed> feeds = {
@@ -157,7 +157,7 @@ TEST(OpmlWrite, RoundTripsAddressesAndTitles) {
     QStringList titles;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"outline")
-            titles << xml.attributes().value(u"title").toString();
+            titles << xml.attributes().value(QStringLiteral("title")).toString();
     }
     EXPECT_EQ(titles, (QStringList{feeds[0].Title, QStringLiteral("https://b.jp/atom")}));
     EXPECT_TRUE(document.contains("<opml version=\"2.0\">"));
