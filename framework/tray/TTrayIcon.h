@@ -3,9 +3,9 @@
 // The program's icon in the notification area. While it is shown it intercepts the minimising of
 // the application's main form: the window and its taskbar entry go away and only the icon stays;
 // a double click on the icon with any mouse button brings both back. By default it has no
-// tooltip, no menu and no events of its own; it is removed when it is destroyed. When the notification area goes
-// away while the window is hidden in it, the window comes back; when a notification area comes
-// back, so does the icon.
+// tooltip, no menu and no events of its own; it is removed when it is destroyed. When the
+// notification area goes away while the window is hidden in it, the window comes back; when a
+// notification area comes back, so does the icon.
 
 #include "TrayHost.h"
 

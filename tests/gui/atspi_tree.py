@@ -6,6 +6,9 @@ Usage: atspi_tree.py buttons      one line per push button: its name
        atspi_tree.py roles        one line per object below the window: its role and name
        atspi_tree.py window       the window's role and name
        atspi_tree.py press N      the Press action of push button N (from 1)
+       atspi_tree.py items ROLE   one line per object of that role in any window: its name
+       atspi_tree.py do NAME      the first action of the showing object named NAME, any window
+       atspi_tree.py type NAME TEXT  sets the text of the editable object named NAME
 Exits 1 when the program is not on the bus.
 """
 import sys
@@ -41,6 +44,17 @@ def buttons():
     return [o for o in descendants(window()) if o.getRoleName() == "push button"]
 
 
+def everywhere():
+    return [o for o in descendants(application())]
+
+
+def named(name):
+    for node in everywhere():
+        if node.name == name and node.getState().contains(pyatspi.STATE_SHOWING):
+            return node
+    sys.exit(f"nothing showing is named {name}")
+
+
 def main(command, *args):
     if command == "buttons":
         for button in buttons():
@@ -59,6 +73,17 @@ def main(command, *args):
         action = button.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         action.doAction(names.index("Press"))
+    elif command == "roles_everywhere":
+        for node in everywhere():
+            print(f"{node.getRoleName()}\t{node.name}")
+    elif command == "items":
+        for node in everywhere():
+            if node.getRoleName() == args[0] and node.getState().contains(pyatspi.STATE_SHOWING):
+                print(node.name)
+    elif command == "do":
+        named(args[0]).queryAction().doAction(0)
+    elif command == "type":
+        named(args[0]).queryEditableText().setTextContents(args[1])
     else:
         sys.exit(__doc__)
 
