@@ -31,7 +31,7 @@ QString HostOf(const std::string& address) {
 }
 
 SourceListing ListingOf(const SourceRefresh& source, TimePoint now) {
-    SourceListing listing{source.Address(), {}, {}, {}};
+    SourceListing listing{source.Address(), QString::fromStdString(source.FeedTitle()), {}, {}};
     if (source.LastSuccess() != TimePoint{})
         listing.LastSuccess = LocalTime(source.LastSuccess());
     if (source.WaitsUntil() > now)

@@ -121,6 +121,7 @@ std::optional<HeadlineRows> SourceRefresh::Took(SourceAnswerRows answer, TimePoi
     if (answer.Rows) {
         NoteRows(State, Last.Fields(), ToCache(*answer.Rows, answer.Dates), now);
         Succeeded = now;
+        Title = std::move(answer.FeedTitle);
     }
     return std::move(answer.Rows);
 }

@@ -43,6 +43,8 @@ public:
     TimePoint WaitsUntil() const { return State.NotBefore; }
     // When the source last answered with rows or with "not modified" in this run; zero before.
     TimePoint LastSuccess() const { return Succeeded; }
+    // The feed's own title as its last good answer in this run gave it, UTF-8; empty before.
+    const std::string& FeedTitle() const { return Title; }
     // The rows of the last good answer, with their items' dates; none before the first.
     const std::optional<CachedRows>& Items() const { return State.Rows; }
     // What the last Refresh's answer of 400 or above (other than a wait) said; empty when the
@@ -66,6 +68,7 @@ private:
     bool Started = false;
     bool Revalidate = false;
     TimePoint Succeeded{};
+    std::string Title;
     std::string Failure;
 
     // The header values of the last answer, which the state's notes look at.
