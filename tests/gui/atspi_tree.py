@@ -9,6 +9,9 @@ Usage: atspi_tree.py buttons      one line per push button: its name
        atspi_tree.py items ROLE   one line per object of that role in any window: its name
        atspi_tree.py do NAME      the first action of the showing object named NAME, any window
        atspi_tree.py type NAME TEXT  sets the text of the editable object named NAME
+       atspi_tree.py focus_walk KEY N  presses KEY N times (xdotool), one line per object that
+                                  takes the focus meanwhile: its role and name (popup menus are
+                                  not in the tree; a screen reader follows their focus)
 Exits 1 when the program is not on the bus.
 """
 import sys
@@ -55,6 +58,32 @@ def named(name):
     sys.exit(f"nothing showing is named {name}")
 
 
+def focus_walk(key, count):
+    import subprocess
+    from gi.repository import GLib
+
+    seen = []
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            seen.append(f"{event.source.getRoleName()}\t{event.source.name}")
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    keys = [key] * count
+
+    def press():
+        if keys:
+            subprocess.run(["xdotool", "key", keys.pop()], check=True)
+            return True
+        GLib.timeout_add(500, pyatspi.Registry.stop)
+        return False
+
+    GLib.timeout_add(300, press)
+    pyatspi.Registry.start()
+    for line in seen:
+        print(line)
+
+
 def main(command, *args):
     if command == "buttons":
         for button in buttons():
@@ -80,6 +109,8 @@ def main(command, *args):
         for node in everywhere():
             if node.getRoleName() == args[0] and node.getState().contains(pyatspi.STATE_SHOWING):
                 print(node.name)
+    elif command == "focus_walk":
+        focus_walk(args[0], int(args[1]))
     elif command == "do":
         named(args[0]).queryAction().doAction(0)
     elif command == "type":

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shipped binary in feed mode, managed from itself: the tray icon's context menu has its four
-# entries, Sources… adds a source through the dialog (and writes the settings file), a hand edit
-# of the settings file saved by renaming changes the rows within five seconds and an invalid one
-# changes nothing, a second start with --source hands its source over, and Quit ends with 0.
+# entries, Refresh now asks a fresh source again, Sources… adds a source through the dialog (and
+# writes the settings file), a hand edit of the settings file saved by renaming changes the rows
+# within five seconds and an invalid one changes nothing, a second start with --source hands its
+# source over, and Quit ends with 0.
 # Two servers with two feeds: the rows' titles tell which sources they come from.
 # Usage (inside netns-run): feed_mode_test.sh MARQUEL
 set -euo pipefail
@@ -35,10 +36,15 @@ menu_window() {
     true
 }
 has_menu() { [ -n "$(menu_window)" ]; }
+has_no_menu() { [ -z "$(menu_window)" ]; }
 
-choose_from_menu() { # mnemonic key
+open_menu() {
     xdotool mousemove --window "$(tray_icon)" 11 11 click 3
     wait_for 5 has_menu || fail "a right click on the icon showed no menu"
+}
+
+choose_from_menu() { # mnemonic key
+    open_menu
     xdotool key "$1"
 }
 
@@ -51,7 +57,8 @@ start_x yes
 start_accessibility_bus
 feed alpha 10 1 >"$WORK/alpha.xml"
 feed beta 11 2 >"$WORK/beta.xml"
-serve_page "$WORK/alpha.xml"
+# Fresh for an hour: only Refresh now asks again.
+serve_page "$WORK/alpha.xml" --cache-control max-age=3600
 python3 "$(dirname "$0")/../../scripts/lib/page_server.py" --port 8081 --page "$WORK/beta.xml" &
 SESSION_PIDS+=("$!")
 wait_for 10 bash -c "exec 9<>/dev/tcp/127.0.0.1/8081" || fail "second server did not start"
@@ -64,6 +71,16 @@ printf '; mine\n[General]\nSource=%s\n[Other]\nKept=yes\n' "$alpha" >"$CONF"
 
 start_marquel
 wait_for 10 first_row_is "alpha one" || fail "rows: $(tree buttons | paste -sd'|')"
+
+open_menu
+entries=$(tree focus_walk Down 4 | grep '^menu item' | cut -f2 | paste -sd'|')
+[ "$entries" = "Hide|Refresh now|Sources…|Quit" ] || fail "menu entries: $entries"
+xdotool key Escape
+wait_for 5 has_no_menu || fail "Escape left the menu open"
+
+asked=$(request_count)
+choose_from_menu r
+wait_for 5 has_requests_beyond "$asked" || fail "Refresh now did not ask a fresh source again"
 
 choose_from_menu s
 wait_for 10 has_dialog || fail "Sources… opened no dialog"
