@@ -103,10 +103,12 @@ void FeedMode::ShowSourcesDialog() {
     const TimePoint now = SourceRefresh::SystemNow();
     for (const std::unique_ptr<SourceRefresh>& source : form_.SourceRefreshes)
         sources.push_back(ListingOf(*source, now));
-    dialog_ = new SourcesDialog(sources, settings_.IntervalMinutes,
-                                [this](const std::vector<std::string>& chosen, int minutes) {
-                                    return ApplyFromDialog(chosen, minutes);
-                                });
+    dialog_ = new SourcesDialog(
+        sources, settings_.IntervalMinutes,
+        [this](const std::vector<std::string>& chosen, int minutes) {
+            return ApplyFromDialog(chosen, minutes);
+        },
+        &form_);
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
     dialog_->show();
     dialog_->raise();

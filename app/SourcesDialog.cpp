@@ -100,6 +100,20 @@ void SourcesDialog::BuildLayout() {
     layout->addWidget(introduction_);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+    // Tab goes through the dialog as it reads: the list and what acts on it, then the new address.
+    const QList<QWidget*> order = {list_,
+                                   remove_,
+                                   up_,
+                                   down_,
+                                   import_,
+                                   export_,
+                                   address_,
+                                   add_,
+                                   interval_,
+                                   ok_,
+                                   buttons->button(QDialogButtonBox::Cancel)};
+    for (qsizetype n = 1; n < order.size(); ++n)
+        setTabOrder(order[n - 1], order[n]);
     resize(640, 360);
 }
 
