@@ -94,7 +94,7 @@ OpmlReading ReadOpml(std::string_view document, std::size_t maxSources) {
         return Refused(QStringLiteral("The file is not OPML that can be read: it is larger "
                                       "than 8 MiB"));
     std::string unknownEncoding;
-    const std::optional<QString> text = DecodeAnswer(document, unknownEncoding);
+    const std::optional<QString> text = DecodeAnswer(document, {}, unknownEncoding);
     if (!text)
         return Refused(QStringLiteral("The file is not OPML that can be read: its encoding "
                                       "\"%1\" is unknown")
