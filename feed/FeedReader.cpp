@@ -241,8 +241,13 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
     std::size_t count = 0;
     // Read to the end even past the seventh item: a feed that is not well-formed fails whole.
     while (!xml_.atEnd()) {
-        if (Next() != QXmlStreamReader::StartElement || scope_.Depth() != items.Depth ||
-            xml_.name() != items.Name)
+        if (Next() != QXmlStreamReader::StartElement)
+            continue;
+        // Items are read whole below, so the first title met outside them is the feed's own.
+        if (xml_.name() == u"title" && reading.FeedTitle.empty() &&
+            scope_.Depth() <= items.Depth + 1)
+            reading.FeedTitle = FoldWhiteSpace(Title()).toStdString();
+        if (scope_.Depth() != items.Depth || xml_.name() != items.Name)
             continue;
         const ItemFields fields = ReadItem();
         if (xml_.hasError())

@@ -36,7 +36,18 @@ public:
     std::optional<HeadlineRows> Refresh(TNMHTTP& http);
 
     // The address without its login.
+    // The next Refresh is the user's own: it asks even while the last answer is fresh (with its
+    // validators), but not while the server asked to wait.
+    void RevalidateNext() { Revalidate = true; }
+    // The next Refresh is a start again, for rows that now show another source's: it gives the
+    // cached rows where it has nothing newer.
+    void Restart() { Started = false; }
+
     const std::string& Address() const { return Source; }
+    // When the source last answered with rows or with "not modified" in this run; zero before.
+    TimePoint LastSuccess() const { return Succeeded; }
+    // The feed's own title as its last good answer in this run gave it, UTF-8; empty before.
+    const std::string& FeedTitle() const { return Title; }
     // The rows of the last good answer, with their items' dates; none before the first.
     const std::optional<CachedRows>& Items() const { return State.Rows; }
     // What the last Refresh's answer of 400 or above (other than a wait) said ("404 Not
@@ -64,6 +75,9 @@ private:
     SourceState State;
     SourceState Saved;
     bool Started = false;
+    bool Revalidate = false;
+    TimePoint Succeeded{};
+    std::string Title;
     std::string Failure;
 
     // The header values of the last answer, which the state's notes and the reader look at.

@@ -787,3 +787,37 @@ TEST(ReadSource, EveryPrefixOfAFeedGivesItsCompleteItemsOrFails) {
 }
 
 } // namespace
+
+namespace {
+
+// The Sources dialog and the OPML export show a feed by its own title, never an item's.
+TEST(ReadSource, FeedsGiveTheirOwnTitle) {
+    const struct {
+        const char* name;
+        std::string answer;
+        std::string title;
+    } cases[] = {
+        {"RSS 2.0",
+         "<rss><channel><item><title>item</title></item><title> News\n of  today </title>"
+         "<image><title>logo</title></image></channel></rss>",
+         "News of today"},
+        {"RSS 1.0",
+         "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+         "xmlns=\"http://purl.org/rss/1.0/\"><channel><title>RDF news</title></channel>"
+         "<item><title>item</title></item></rdf:RDF>",
+         "RDF news"},
+        {"Atom with an HTML title",
+         "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title type=\"html\">A &amp;amp; B</title>"
+         "<entry><title>entry</title></entry></feed>",
+         "A & B"},
+        {"none", "<rss><channel><item><title>item</title></item></channel></rss>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address);
+        EXPECT_EQ(reading.What, SourceReading::Kind::Feed) << reading.Message;
+        EXPECT_EQ(reading.FeedTitle, c.title);
+    }
+}
+
+} // namespace
