@@ -39,6 +39,9 @@ has_menu() { [ -n "$(menu_window)" ]; }
 has_no_menu() { [ -z "$(menu_window)" ]; }
 
 open_menu() {
+    # Two right clicks closer than the double-click interval (400 ms) are a double click, which
+    # restores the window instead; the previous menu's click may be that close on a quick machine.
+    sleep 0.5
     xdotool mousemove --window "$(tray_icon)" 11 11 click 3
     wait_for 5 has_menu || fail "a right click on the icon showed no menu"
 }
