@@ -2,9 +2,11 @@
 
 #include "FeedConfig.h"
 #include "FeedText.h"
+#include "Opml.h"
 #include "SourceCacheFile.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -47,6 +49,14 @@ struct Options {
                                              "address of a feed or of a page that names one. "
                                              "Give it again for each further source."),
                               QStringLiteral("URL")};
+    QCommandLineOption ImportOpml{QStringLiteral("import-opml"),
+                                  QStringLiteral("Set the sources to the feeds that the OPML "
+                                                 "file <FILE> lists, in the settings file, and "
+                                                 "start."),
+                                  QStringLiteral("FILE")};
+    QCommandLineOption ExportOpml{QStringLiteral("export-opml"),
+                                  QStringLiteral("Write the set sources as OPML to standard "
+                                                 "output and end.")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and end.")};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -58,7 +68,7 @@ struct Options {
 std::optional<std::vector<std::string>> SourceUrls(const QStringList& texts, QString& badText) {
     std::vector<std::string> urls;
     for (const QString& text : texts) {
-        const std::optional<std::string> url = WebUrl(QUrl(text.trimmed()));
+        const std::optional<std::string> url = SourceUrl(text);
         if (!url) {
             badText = text;
             return std::nullopt;
@@ -71,7 +81,11 @@ std::optional<std::vector<std::string>> SourceUrls(const QStringList& texts, QSt
 
 StartChoice Choice(StartChoice::Action what, std::string text,
                    std::vector<std::string> sources = {}) {
-    return StartChoice{what, std::move(text), std::move(sources)};
+    StartChoice choice;
+    choice.What = what;
+    choice.Text = std::move(text);
+    choice.Sources = std::move(sources);
+    return choice;
 }
 
 // Messages echo what the user gave, which may hold control characters.
@@ -87,7 +101,8 @@ StartChoice FailedStart(const QString& message) {
 
 QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) {
     const QString generated = parser.helpText();
-    return QStringLiteral("Usage: marquel [--source URL]...\n") +
+    return QStringLiteral(
+               "Usage: marquel [--source URL]... | --import-opml FILE | --export-opml\n") +
            QString::fromUtf8(Description)
                .arg(QString::fromUtf8(PageUrl.data(), static_cast<qsizetype>(PageUrl.size())),
                     settingsFile, QString::number(MaxSourceCount), SourceCacheFolder()) +
@@ -122,6 +137,18 @@ bool IsTrue(const QString& value) {
     return yes.contains(value.trimmed(), Qt::CaseInsensitive);
 }
 
+// The Interval of the settings file in minutes; none when it is no whole number in bounds.
+std::optional<int> IntervalOf(const QSettings& settings) {
+    const QString text = settings.value(QStringLiteral("Interval")).toString().trimmed();
+    if (text.isEmpty())
+        return DefaultIntervalMinutes;
+    bool number = false;
+    const int minutes = text.toInt(&number);
+    if (!number || minutes < 1 || minutes > MaxIntervalMinutes)
+        return std::nullopt;
+    return minutes;
+}
+
 StartChoice FromSettingsFile(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile))
         return Choice(StartChoice::Action::Run, {});
@@ -149,9 +176,82 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
                 .arg(settingsFile)
                 .arg(sources->size())
                 .arg(MaxSourceCount));
+    const std::optional<int> interval = IntervalOf(settings);
+    if (!interval && !sources->empty())
+        return FailedStart(
+            QStringLiteral("The Interval \"%1\" in %2 is not a number of minutes from 1 to %3")
+                .arg(settings.value(QStringLiteral("Interval")).toString(), settingsFile)
+                .arg(MaxIntervalMinutes));
     StartChoice choice = Choice(StartChoice::Action::Run, {}, *sources);
+    choice.IntervalMinutes = interval.value_or(DefaultIntervalMinutes);
     choice.Notify = IsTrue(settings.value(QStringLiteral("Notify")).toString());
+    choice.SourcesFromFile = true;
     return choice;
+}
+
+StartChoice FromSourceOptions(const QStringList& values) {
+    QString badText;
+    const std::optional<std::vector<std::string>> sources = SourceUrls(values, badText);
+    if (!sources)
+        return Refusal(
+            QStringLiteral("--source needs an absolute http or https URL, not '%1'.").arg(badText));
+    if (sources->size() > MaxSourceCount)
+        return Refusal(QStringLiteral("At most %1 sources can be set, not %2.")
+                           .arg(MaxSourceCount)
+                           .arg(sources->size()));
+    return Choice(StartChoice::Action::Run, {}, *sources);
+}
+
+// One byte more than the OPML reader takes, so that it can tell a file that is too large.
+constexpr qint64 MaxOpmlBytes = (8 << 20) + 1;
+
+QString ImportNote(const QString& path, const OpmlReading& reading) {
+    QString note;
+    if (reading.LeftOut > 0)
+        note += QStringLiteral("%1 lists %2 more feeds, left out: at most %3 sources can be set.\n")
+                    .arg(path)
+                    .arg(reading.LeftOut)
+                    .arg(MaxSourceCount);
+    if (reading.NotWebUrls > 0)
+        note += QStringLiteral("%1 lists %2 addresses that are not http or https, left out.\n")
+                    .arg(path)
+                    .arg(reading.NotWebUrls);
+    return note;
+}
+
+StartChoice FromOpmlFile(const QString& path, const QString& settingsFile) {
+    if (const QString what = NotARegularFile(path); !what.isEmpty())
+        return Refusal(QStringLiteral("%1 is %2, not an OPML file.").arg(path, what));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refusal(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    const OpmlReading reading = ReadOpml(file.read(MaxOpmlBytes).toStdString(), MaxSourceCount);
+    if (!reading.Error.isEmpty())
+        return Refusal(path + QStringLiteral(": ") + reading.Error);
+    if (reading.Sources.empty())
+        return Refusal(QStringLiteral("%1 lists no http or https feed.").arg(path));
+    const StartChoice settings = FromSettingsFile(settingsFile);
+    StartChoice choice =
+        Choice(StartChoice::Action::Run, ImportNote(EscapeControls(path), reading).toStdString(),
+               reading.Sources);
+    choice.IntervalMinutes = settings.IntervalMinutes;
+    choice.Notify = settings.Notify;
+    choice.SourcesFromFile = true;
+    choice.ImportedOpml = true;
+    return choice;
+}
+
+StartChoice Exported(const StartChoice& choice) {
+    if (choice.What == StartChoice::Action::FailStart)
+        return Refusal(FromCp932(choice.Text));
+    if (choice.What != StartChoice::Action::Run)
+        return choice;
+    if (choice.Sources.empty())
+        return Refusal(QStringLiteral("No source is set: there is nothing to export."));
+    std::vector<OpmlFeed> feeds;
+    for (const std::string& source : choice.Sources)
+        feeds.push_back({source, {}});
+    return Choice(StartChoice::Action::Print, WriteOpml(feeds).toStdString());
 }
 
 } // namespace
@@ -159,7 +259,8 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
 StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFile) {
     const Options options;
     QCommandLineParser parser;
-    parser.addOptions({options.Source, options.Help, options.Version});
+    parser.addOptions(
+        {options.Source, options.ImportOpml, options.ExportOpml, options.Help, options.Version});
     if (!parser.parse(arguments))
         return Refusal(parser.errorText());
     if (parser.isSet(options.Help))
@@ -169,19 +270,37 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
     if (!parser.positionalArguments().isEmpty())
         return Refusal(
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-    if (!parser.isSet(options.Source))
-        return FromSettingsFile(settingsFile);
-    QString badText;
-    const std::optional<std::vector<std::string>> sources =
-        SourceUrls(parser.values(options.Source), badText);
-    if (!sources)
+    if (parser.isSet(options.ImportOpml) &&
+        (parser.isSet(options.Source) || parser.isSet(options.ExportOpml)))
         return Refusal(
-            QStringLiteral("--source needs an absolute http or https URL, not '%1'.").arg(badText));
-    if (sources->size() > MaxSourceCount)
-        return Refusal(QStringLiteral("At most %1 sources can be set, not %2.")
-                           .arg(MaxSourceCount)
-                           .arg(sources->size()));
-    return Choice(StartChoice::Action::Run, {}, *sources);
+            QStringLiteral("--import-opml goes alone, without --source or --export-opml."));
+    if (parser.isSet(options.ImportOpml))
+        return FromOpmlFile(parser.value(options.ImportOpml), settingsFile);
+    const StartChoice choice = parser.isSet(options.Source)
+                                   ? FromSourceOptions(parser.values(options.Source))
+                                   : FromSettingsFile(settingsFile);
+    return parser.isSet(options.ExportOpml) ? Exported(choice) : choice;
+}
+
+std::optional<std::string> SourceUrl(const QString& text) {
+    return WebUrl(QUrl(text.trimmed()));
+}
+
+std::optional<std::vector<std::string>> SourceList(const QStringList& texts, QString& why) {
+    QString badText;
+    std::optional<std::vector<std::string>> sources = SourceUrls(texts, badText);
+    if (!sources)
+        why = QStringLiteral("'%1' is not an absolute http or https URL")
+                  .arg(EscapeControls(badText));
+    else if (sources->size() > MaxSourceCount)
+        why = QStringLiteral("at most %1 sources can be set, not %2")
+                  .arg(MaxSourceCount)
+                  .arg(sources->size());
+    return why.isEmpty() ? sources : std::nullopt;
+}
+
+StartChoice ReadSettingsFile(const QString& settingsFile) {
+    return FromSettingsFile(settingsFile);
 }
 
 QString SettingsFilePath() {

@@ -3,6 +3,7 @@
 // source that fails every minute must not take the keyboard from whatever the user is doing.
 
 #include "FailureMark.h"
+#include "FeedMode.h"
 #include "Unit1.h"
 
 #include <QLoggingCategory>
@@ -39,7 +40,10 @@ std::vector<NamedHealth> TForm1::NamedHealths() const {
 void TForm1::ShowSourceHealth() {
     const std::vector<NamedHealth> named = NamedHealths();
     const QString details = FailingSourcesDetails(named);
-    TrayIcon1->SetHint(FailingSourcesSummary(named));
+    if (Feed)
+        Feed->UpdateHint();
+    else
+        TrayIcon1->SetHint(FailingSourcesSummary(named));
     if (FailureMark1 != nullptr)
         FailureMark1->Show(details);
     setAccessibleDescription(details);

@@ -19,6 +19,7 @@
 #include "TTrayIcon.h"
 #include "WindowState.h"
 
+#include <QDateTime>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,8 @@
 
 class QTimer;
 class FailureMark;
+class FeedMode;
+struct FeedSettings;
 class SourceRefresh;
 
 // Each row's source, by its place among the form's sources; none for a row without an item.
@@ -58,7 +61,7 @@ public:
     TNotifier* Notifier = nullptr;
     // How each source fared at its last refresh, and the names the user knows them by.
     std::vector<SourceHealth> SourceHealths;
-    const std::vector<std::string> HeadlineSourceNames;
+    std::vector<std::string> HeadlineSourceNames;
     // The mark of failing sources, in feed mode only.
     FailureMark* FailureMark1 = nullptr;
 
@@ -91,7 +94,18 @@ public:
     // True while the sources are refreshed at once, which leaves NMHTTP1 idle.
     bool RefreshingSources = false;
     // As the user set them, logins included: show SourceRefreshes' addresses instead.
-    const std::vector<std::string> HeadlineSources;
+    std::vector<std::string> HeadlineSources;
+    // When rows were last published; invalid before.
+    QDateTime LastRefreshed;
+    // The tray menu, the dialog and the followed settings file of feed mode; null for the page.
+    std::unique_ptr<FeedMode> Feed;
+
+    // Gives the form feed mode's controls and refreshes every intervalMinutes refresh intervals.
+    void StartFeedMode(const FeedSettings& settings);
+    // True while a refresh runs: the sources may not change under it.
+    bool Refreshing() const;
+    // From now on the rows come from sources; what is remembered of a source that stays is kept.
+    void SetSources(std::vector<std::string> Sources);
 
 private:
     void LoadLayout();

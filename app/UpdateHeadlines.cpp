@@ -4,6 +4,7 @@
 #include "CacheRules.h"
 #include "CachedMerge.h"
 #include "FeedConfig.h"
+#include "FeedMode.h"
 #include "RefreshRows.h"
 #include "SourceRefresh.h"
 #include "SourcesAtOnce.h"
@@ -25,6 +26,7 @@ void Publish(HeadlineRows rows) {
         titles[row]->SetCaption(std::move(rows[row].Title), rows[row].TitleEncoding);
     for (std::size_t row = 0; row < rows.size(); ++row)
         links[row]->SetCaption(std::move(rows[row].Link));
+    Form1->LastRefreshed = QDateTime::currentDateTime();
 }
 
 // The page (up to the body cap) is converted in the component's own buffer, which no one reads
@@ -127,6 +129,13 @@ void UpdateHeadlines() {
     if (http.Busy() || Form1->RefreshingSources)
         return;
     http.InputFileMode = false;
+    // The hint tells of every refresh of feed mode, a failed one too.
+    const struct HintAfter {
+        ~HintAfter() {
+            if (Form1->Feed)
+                Form1->Feed->UpdateHint();
+        }
+    } hintAfter;
     if (SeveralSources())
         return RefreshSeveralSources(http);
     if (!Form1->SourceRefreshes.empty())

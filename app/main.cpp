@@ -1,4 +1,6 @@
+#include "SettingsFile.h"
 #include "SourceChoice.h"
+#include "Start.h"
 #include "Unit1.h"
 
 #include <cstdio>
@@ -12,6 +14,25 @@ QStringList ArgumentsOf(int argc, char** argv) {
     return arguments;
 }
 
+// An imported OPML file's sources go into the settings file before anything starts.
+bool SaveImport(const StartChoice& choice) {
+    std::fputs(choice.Text.c_str(), stderr);
+    const QString why = SaveSources(SettingsFilePath(), choice.Sources, choice.IntervalMinutes);
+    if (!why.isEmpty())
+        std::fprintf(stderr, "marquel: %s\n", qUtf8Printable(why));
+    return why.isEmpty();
+}
+
+// What a later start hands to a running one: the sources it was given, not those it read from
+// the settings file, which the running one follows by itself.
+QStringList HandOver(const StartChoice& choice) {
+    QStringList sources;
+    if (choice.What == StartChoice::Action::Run && (!choice.SourcesFromFile || choice.ImportedOpml))
+        for (const std::string& source : choice.Sources)
+            sources << QString::fromStdString(source);
+    return sources;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -22,19 +43,21 @@ int main(int argc, char** argv) {
         std::fputs(choice.Text.c_str(), refused ? stderr : stdout);
         return refused ? 1 : 0;
     }
+    if (choice.ImportedOpml && !SaveImport(choice))
+        return 1;
     try {
         TNMHTTP::PrepareProgram(); // before Qt or a refresh starts any thread
     } catch (const ESockError&) {
         // The first fetch raises the same failure again, when a box can show it.
     }
     TApplication application(argc, argv);
-    if (application.ActivateRunningInstance())
+    if (application.ActivateRunningInstance(HandOver(choice)))
         return 0;
     try {
         if (choice.What == StartChoice::Action::FailStart)
             throw Exception(choice.Text);
-        application.CreateForm(Form1, choice.Sources, choice.Notify);
-        application.Run();
+        if (StartForm(application, choice))
+            application.Run();
     } catch (const Exception& error) {
         application.ShowException(error);
     } catch (...) {

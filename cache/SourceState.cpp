@@ -45,6 +45,10 @@ bool MayAsk(const SourceState& state, TimePoint now) {
     return now >= state.NotBefore && (!state.Rows || now >= state.FreshUntil);
 }
 
+bool MayRevalidate(const SourceState& state, TimePoint now) {
+    return now >= state.NotBefore;
+}
+
 std::string AddressToAsk(const SourceState& state, const std::string& source, TimePoint now) {
     if (!state.FeedUrl.empty() && now < state.FeedNamedAt + FeedRediscovery)
         return state.FeedUrl;

@@ -52,6 +52,10 @@ struct AnswerFields {
 // False while the last answer is fresh (and its rows are at hand) or the server asked to wait.
 bool MayAsk(const SourceState& state, TimePoint now);
 
+// For a refresh the user asked for: false only while the server asked to wait. A fresh answer is
+// asked again conditionally, as a browser's reload does.
+bool MayRevalidate(const SourceState& state, TimePoint now);
+
 // The address to ask: the named feed while it was named within FeedRediscovery, else where the
 // source moved, else the source.
 std::string AddressToAsk(const SourceState& state, const std::string& source, TimePoint now);

@@ -84,7 +84,8 @@ std::optional<HeadlineRows> SourceRefresh::Refresh(SourceFetch& fetch) {
     const bool start = !std::exchange(Started, true);
     const TimePoint now = Now();
     Failure.clear();
-    if (!MayAsk(State, now))
+    const bool revalidate = std::exchange(Revalidate, false);
+    if (!(revalidate ? MayRevalidate(State, now) : MayAsk(State, now)))
         return Held(State.Rows ? Reply::Unchanged : Reply::Wait, start,
                     AddressToAsk(State, Source, now));
     try {
@@ -150,6 +151,7 @@ SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& u
         NoteMovedForGood(State, Source, url, answer.MovedTo, answer.StartedOnPublicHost);
     if (status == 304) {
         NoteNotModified(State, Last.Fields(), now);
+        Succeeded = now;
         return {Reply::Unchanged, {}};
     }
     if (AsksToWait(status)) {
@@ -162,6 +164,7 @@ SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& u
 std::optional<HeadlineRows> SourceRefresh::Took(SourceAnswerRows answer, TimePoint now) {
     if (answer.Rows) {
         NoteRows(State, Last.Fields(), ToCache(*answer.Rows, answer.Dates), now);
+        Succeeded = now;
         State.Title = std::move(answer.FeedTitle);
     }
     return std::move(answer.Rows);

@@ -36,7 +36,16 @@ public:
     std::optional<HeadlineRows> Refresh(TNMHTTP& http);
 
     // The address without its login.
+    // The next Refresh is the user's own: it asks even while the last answer is fresh (with its
+    // validators), but not while the server asked to wait.
+    void RevalidateNext() { Revalidate = true; }
+    // The next Refresh is a start again, for rows that now show another source's: it gives the
+    // cached rows where it has nothing newer.
+    void Restart() { Started = false; }
+
     const std::string& Address() const { return Source; }
+    // When the source last answered with rows or with "not modified" in this run; zero before.
+    TimePoint LastSuccess() const { return Succeeded; }
     // The rows of the last good answer, with their items' dates; none before the first.
     const std::optional<CachedRows>& Items() const { return State.Rows; }
     // The feed's own title as its last good answer gave it; empty when it gave none.
@@ -68,6 +77,8 @@ private:
     SourceState State;
     SourceState Saved;
     bool Started = false;
+    bool Revalidate = false;
+    TimePoint Succeeded{};
     std::string Failure;
 
     // The header values of the last answer, which the state's notes and the reader look at.

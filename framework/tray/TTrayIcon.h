@@ -3,14 +3,15 @@
 // The program's icon in the notification area. While it is shown it intercepts the minimising of
 // the application's main form: the window and its taskbar entry go away and only the icon stays;
 // a double click on the icon with any mouse button brings both back. It has a tooltip (its hint)
-// but no menu and no events of its own; it is removed when it is destroyed. When the notification
-// area goes away while the window is hidden in it, the window comes back; when a notification area
-// comes back, so does the icon.
+// and, when given one, a menu, but no events of its own; it is removed when it is destroyed. When
+// the notification area goes away while the window is hidden in it, the window comes back; when a
+// notification area comes back, so does the icon.
 
 #include "TrayHost.h"
 
 #include <QSystemTrayIcon>
 
+class QMenu;
 class TImageList;
 
 class TTrayIcon : public QObject {
@@ -27,6 +28,9 @@ public:
     // From now on the picture is image 0 of the list.
     void SetIcons(TImageList* icons);
     QIcon Picture() const { return icon_.icon(); }
+    // The menu of the icon's context-menu gesture (a right click on an XEmbed tray, the item's
+    // menu on a StatusNotifier host); null for none. The caller keeps the menu.
+    void SetPopupMenu(QMenu* menu) { icon_.setContextMenu(menu); }
     // The tooltip; empty for none.
     void SetHint(const QString& hint) { icon_.setToolTip(hint); }
     QString Hint() const { return icon_.toolTip(); }

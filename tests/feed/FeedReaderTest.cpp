@@ -360,6 +360,12 @@ TEST(ReadSource, FeedsGiveTheirOwnTitle) {
          "xmlns=\"http://purl.org/rss/1.0/\"><item><title>I</title></item>"
          "<channel><title>Blog</title></channel></rdf:RDF>",
          "Blog"},
+        {"<rss><channel><item><title>item</title></item><title> News\n of  today </title>"
+         "<image><title>logo</title></image></channel></rss>",
+         "News of today"},
+        {"<feed xmlns=\"http://www.w3.org/2005/Atom\"><title type=\"html\">A &amp;amp; B</title>"
+         "<entry><title>entry</title></entry></feed>",
+         "A & B"},
     };
     for (const auto& [answer, title] : cases) {
         SCOPED_TRACE(answer);
