@@ -21,6 +21,7 @@ struct FeedSettings {
     int IntervalMinutes = 1;
     // The sources came from the settings file, so an edit of it changes them.
     bool FollowsSettingsFile = false;
+    bool Notify = false; // new headlines raise a desktop notification
 };
 
 class FeedMode : public QObject {

@@ -17,7 +17,7 @@ constexpr const char* UnresolvedHostMessage = "Null Remote Address";
 
 void StartFeedMode(TApplication& application, const std::vector<std::string>& sources,
                    const FeedSettings& settings) {
-    application.CreateForm(Form1, sources);
+    application.CreateForm(Form1, sources, settings.Notify);
     Form1->StartFeedMode(settings);
 }
 
@@ -47,8 +47,9 @@ std::optional<std::pair<std::vector<std::string>, int>> AskForSources() {
 
 bool StartForm(TApplication& application, const StartChoice& choice) {
     if (!choice.Sources.empty()) {
-        StartFeedMode(application, choice.Sources,
-                      {SettingsFilePath(), choice.IntervalMinutes, choice.SourcesFromFile});
+        StartFeedMode(
+            application, choice.Sources,
+            {SettingsFilePath(), choice.IntervalMinutes, choice.SourcesFromFile, choice.Notify});
         return true;
     }
     try {
