@@ -24,6 +24,10 @@ namespace {
     throw ESockError("libcurl refused " + what + ": " + reason);
 }
 
+// Short enough that a place freed is taken at once, as a person would see it; a paused transfer
+// costs nothing between the asks.
+constexpr int RoomRetryMilliseconds = 50;
+
 [[noreturn]] void OutOfMemory() {
     throw ESockError("libcurl cannot start a transfer: out of memory");
 }
@@ -55,6 +59,8 @@ CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer, bool
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&Timer, &QTimer::timeout, [this] { Act(CURL_SOCKET_TIMEOUT, 0); });
+    RoomRetry.setInterval(RoomRetryMilliseconds);
+    QObject::connect(&RoomRetry, &QTimer::timeout, [this] { AskRoomAgain(); });
     try {
         Prepare(url, source);
     } catch (...) {
@@ -138,6 +144,7 @@ void CurlTransfer::AskPlainly() {
 void CurlTransfer::AskAsSource(const SourceRequest& source) {
     Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     Set(CURLOPT_USERAGENT, SourceUserAgent().c_str());
+    Room = source.Room;
     Set(CURLOPT_ACCEPT_ENCODING, ""); // all that this libcurl decodes
     SendLogin(source);
     for (const std::string& line : source.ConditionalLines) {
@@ -211,8 +218,37 @@ std::size_t CurlTransfer::OnHeadLine(char* data, std::size_t, std::size_t size, 
     return size;
 }
 
+// A paused transfer reads nothing more from its socket; libcurl keeps the bytes it holds and hands
+// them over again once the transfer goes on.
 std::size_t CurlTransfer::OnBody(char* data, std::size_t, std::size_t size, void* self) {
-    return static_cast<CurlTransfer*>(self)->Answer.AddBody({data, size}) ? size : 0;
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    if (!transfer.HasRoomFor(transfer.Answer.Body().size() + size))
+        return CURL_WRITEFUNC_PAUSE;
+    return transfer.Answer.AddBody({data, size}) ? size : 0;
+}
+
+bool CurlTransfer::HasRoomFor(std::size_t bytes) {
+    const bool room = !Room || Room->MayGrowTo(bytes);
+    if (room)
+        RoomRetry.stop();
+    else if (!RoomRetry.isActive())
+        RoomRetry.start();
+    return room;
+}
+
+// libcurl hands the bytes it held over again from inside curl_easy_pause, which asks the room anew
+// and pauses the transfer again while there is none.
+void CurlTransfer::AskRoomAgain() {
+    if (const CURLcode code = curl_easy_pause(Easy, CURLPAUSE_CONT); code != CURLE_OK)
+        End(code);
+}
+
+// The exchange is over, with `code` as its result.
+void CurlTransfer::End(CURLcode code) {
+    Result = code;
+    RoomRetry.stop();
+    if (Wait)
+        Wait->Finish();
 }
 
 curl_socket_t CurlTransfer::OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
@@ -258,10 +294,7 @@ void CurlTransfer::Act(curl_socket_t socket, int events) {
     }
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(Multi, &queued)) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
-        Result = message->data.result;
-        if (Wait)
-            Wait->Finish();
+        if (message->msg == CURLMSG_DONE)
+            End(message->data.result);
     }
 }

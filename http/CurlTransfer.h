@@ -2,7 +2,8 @@
 
 // One exchange of the HTTP component on libcurl's multi interface. libcurl says which sockets to
 // watch and when to call it back; Qt socket notifiers and a timer do the watching inside a
-// NestedWait, so the GUI thread stays live during the fetch and nothing polls.
+// NestedWait, so the GUI thread stays live during the fetch and nothing polls, except a transfer
+// paused for want of room, which asks for it again now and then.
 
 #include "HttpAnswer.h"
 #include "HttpWait.h"
@@ -36,9 +37,10 @@ public:
     // store, only http and https, the proxy ProxyFor chooses, and no name or connection kept for
     // a later exchange. Reading ends after the head of a redirect. With publicOnly, no connection
     // is opened to a host on a private-network address; the proxy is not judged, as what it
-    // reaches is the proxy's to decide. With `source`, the
-    // request is the one of a source the user set (SourceRequest.h), and the body ends where its
-    // head says, as HTTP/1.1 has it. Raises ESockError naming the option when libcurl refuses one.
+    // reaches is the proxy's to decide. With `source`, the request is the one of a source the user
+    // set (SourceRequest.h), the body ends where its head says, as HTTP/1.1 has it, and it grows
+    // only as the source's room allows. Raises ESockError naming the option when libcurl refuses
+    // one.
     CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly = false,
                  const SourceRequest* source = nullptr);
     ~CurlTransfer(); // ends the exchange and closes its connection
@@ -65,6 +67,9 @@ private:
     void Watch(curl_socket_t socket, int what);
     void AddNotifier(curl_socket_t socket, QSocketNotifier::Type type, int event);
     void Act(curl_socket_t socket, int events);
+    bool HasRoomFor(std::size_t bytes);
+    void AskRoomAgain();
+    void End(CURLcode code);
 
     AnswerCollector& Answer;
     std::string Url;
@@ -73,6 +78,8 @@ private:
     curl_slist* HeaderLines = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     QTimer Timer;
+    AnswerRoom* Room = nullptr;
+    QTimer RoomRetry; // runs while the room keeps the transfer paused
     std::vector<std::unique_ptr<QSocketNotifier>> Notifiers;
     // Notifiers that libcurl no longer wants: disabled, and kept until the exchange ends, since
     // libcurl may drop a socket from inside that socket's own notifier signal.

@@ -6,6 +6,7 @@
 // and a login: the one the source's address gave, or else the one ~/.netrc (or $NETRC) holds for
 // the host asked.
 
+#include "AnswerRoom.h"
 #include "HttpUrl.h"
 
 #include <optional>
@@ -15,11 +16,13 @@
 struct SourceRequest {
     // "If-None-Match: ..." and "If-Modified-Since: ..." lines; with any, a 304 is an answer
     // ("unchanged") rather than an unsupported status.
-    std::vector<std::string> ConditionalLines;
+    std::vector<std::string> ConditionalLines = {};
     // Sent only to addresses of the same origin as `LoginFor`: a redirect to another host, or
     // from https to http, does not take it along. One without a password is netrc's to give.
     std::optional<HttpLogin> Login = {};
     std::string LoginFor = {};
+    // Asked before the body grows; none lets it grow to the body cap.
+    AnswerRoom* Room = nullptr;
 };
 
 // "Marquel/<version>" and a short comment saying what asks.

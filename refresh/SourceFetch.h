@@ -6,6 +6,7 @@
 
 #include "HttpUrl.h"
 #include "HttpWait.h"
+#include "Turns.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ public:
 };
 
 // The component's Gets as a source's, under one deadline of its TimeOut that starts when this is
-// made: make one for each refresh. The login, if any, goes to addresses of the origin of
+// made: make one for each refresh. Its answers over a megabyte hold an AnswerPlace until it ends,
+// once they are read. The login, if any, goes to addresses of the origin of
 // `loginFor` only; without one, ~/.netrc may give one.
 class ComponentFetch final : public SourceFetch {
 public:
@@ -44,4 +46,5 @@ private:
     HttpDeadline Deadline;
     std::optional<HttpLogin> Login;
     std::string LoginFor;
+    AnswerPlace Place;
 };

@@ -14,20 +14,33 @@
 namespace {
 
 constexpr int ConnectionsPerHost = 2;
+constexpr std::size_t AnswerWithoutPlaceBytes = 1u << 20;
+constexpr int PlacesBeyondReadings = 2;
 // Short enough that closing the window while sources wait for a turn stays quick.
 constexpr int StopCheckMilliseconds = 50;
 
+int Readings() {
+    return std::max(1, QThread::idealThreadCount());
+}
+
 QSemaphore& ReadingTurns() {
-    static QSemaphore turns(std::max(1, QThread::idealThreadCount()));
+    static QSemaphore turns(Readings());
     return turns;
 }
 
-// One semaphore per host, made on first use and kept: the hosts are the few the user set and the
-// feeds their pages name.
+QSemaphore& AnswerPlaces() {
+    static QSemaphore places(Readings() + PlacesBeyondReadings);
+    return places;
+}
+
+// One semaphore per host and port, made on first use and kept: the hosts are the few the user set
+// and the feeds their pages name. Another port is another server, as libcurl counts them too.
 QSemaphore& HostTurns(const std::string& url) {
     static std::mutex lock;
     static std::map<QString, std::unique_ptr<QSemaphore>> hosts;
-    const QString host = QUrl(QString::fromStdString(url)).host();
+    const QUrl parsed(QString::fromStdString(url));
+    const int defaultPort = parsed.scheme() == QLatin1String("https") ? 443 : 80;
+    const QString host = parsed.host() + ':' + QString::number(parsed.port(defaultPort));
     const std::scoped_lock held(lock);
     std::unique_ptr<QSemaphore>& turns = hosts[host];
     if (!turns)
@@ -63,4 +76,15 @@ HostTurn::HostTurn(const std::string& url, const HttpDeadline& deadline) : Turns
 
 HostTurn::~HostTurn() {
     Turns.release();
+}
+
+AnswerPlace::~AnswerPlace() {
+    if (Held)
+        AnswerPlaces().release();
+}
+
+bool AnswerPlace::MayGrowTo(std::size_t bytes) {
+    if (bytes > AnswerWithoutPlaceBytes && !Held)
+        Held = AnswerPlaces().tryAcquire();
+    return Held || bytes <= AnswerWithoutPlaceBytes;
 }

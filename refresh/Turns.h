@@ -4,6 +4,8 @@
 // object lives; a thread that waits for one gives up with EAbort("") when it is asked to stop
 // (QThread::requestInterruption), so closing the window never waits for the turns of others.
 
+#include "AnswerRoom.h"
+
 #include <string>
 
 class HttpDeadline;
@@ -19,8 +21,8 @@ public:
     ReadingTurn& operator=(const ReadingTurn&) = delete;
 };
 
-// No more than two connections to one host at once, as a polite client keeps to; the other
-// sources of that host wait their turn. Raises ESockError with the deadline's message when it
+// No more than two connections to one host (and port) at once, as a polite client keeps to; the
+// other sources of that host wait their turn. Raises ESockError with the deadline's message when it
 // passes first.
 class HostTurn {
 public:
@@ -31,4 +33,22 @@ public:
 
 private:
     class QSemaphore& Turns;
+};
+
+// No more answers of over a megabyte wait whole in memory at once than two beyond the readings:
+// a place is taken when an answer grows past the megabyte and kept until this object ends, after
+// the answer is read. Smaller answers, as almost every feed is, need no place. Without places,
+// sixteen answers of the 8 MiB cap arrive faster than they are read and all wait at once.
+class AnswerPlace final : public AnswerRoom {
+public:
+    AnswerPlace() = default;
+    ~AnswerPlace() override;
+    AnswerPlace(const AnswerPlace&) = delete;
+    AnswerPlace& operator=(const AnswerPlace&) = delete;
+
+    // Never waits: a transfer told no pauses and asks again.
+    bool MayGrowTo(std::size_t bytes) override;
+
+private:
+    bool Held = false;
 };

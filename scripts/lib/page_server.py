@@ -10,11 +10,14 @@ arrival; --answered file to append one line per request path once its answer has
 whole page's Content-Length but sends only that many bytes of it before it closes;
 --cache-control a Cache-Control value that every answer carries; --status-file a file that, while
 it exists, holds the status every answer carries, with an empty body; --login user:password, which
-every request must carry as Basic authentication or be answered 401.
+every request must carry as Basic authentication or be answered 401; --peak-connections a file
+that holds the most connections the server has had open at once since the file was last removed.
 """
 import base64
 import argparse
 import http.server
+import os
+import threading
 import time
 
 
@@ -42,6 +45,28 @@ def append_line(path, line):
             log.write(line + "\n")
 
 
+class ConnectionCount:
+    """Counts the connections open at once and writes the peak to a file, when given one."""
+
+    def __init__(self, path):
+        self.path, self.open, self.peak = path, 0, 0
+        self.lock = threading.Lock()
+
+    def opened(self):
+        with self.lock:
+            self.open += 1
+            if self.path and not os.path.exists(self.path):
+                self.peak = 0
+            if self.open > self.peak and self.path:
+                self.peak = self.open
+                with open(self.path, "w") as peak:
+                    peak.write("%d\n" % self.peak)
+
+    def closed(self):
+        with self.lock:
+            self.open -= 1
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=80)
@@ -54,10 +79,22 @@ def main():
     parser.add_argument("--cache-control")
     parser.add_argument("--status-file")
     parser.add_argument("--login")
+    parser.add_argument("--peak-connections")
     options = parser.parse_args()
+    connections = ConnectionCount(options.peak_connections)
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.0"
+
+        def setup(self):
+            connections.opened()
+            super().setup()
+
+        def finish(self):
+            try:
+                super().finish()
+            finally:
+                connections.closed()
 
         def do_GET(self):
             append_line(options.log, self.path)
