@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 #include "SourceChoice.h"
 #include "Start.h"
+#include "Turns.h"
 #include "Unit1.h"
 
 #include <cstdio>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     }
     if (choice.ImportedOpml && !SaveImport(choice))
         return 1;
+    ReturnLargeBlocksAtOnce(); // before Qt or a refresh starts any thread
     try {
         TNMHTTP::PrepareProgram(); // before Qt or a refresh starts any thread
     } catch (const ESockError&) {

@@ -24,13 +24,15 @@ if [ "$3" = hosts ]; then
         port=$((8000 + n))
         sources+=(--source "http://127.0.0.1:$port/$n")
         python3 "$0/scripts/lib/page_server.py" --port $port --page "$WORK/page.html" \
-            --answered "$WORK/answered.log" &
+            --answered "$WORK/answered.log" 2>/dev/null &
         SESSION_PIDS+=("$!")
         wait_for 10 bash -c "exec 9<>/dev/tcp/127.0.0.1/$port" || fail "server $port did not start"
     done
 else
     for n in $(seq "$2"); do sources+=(--source "http://$MARQUEL_PAGE_HOST/$n"); done
-    serve_page "$WORK/case" --answered "$WORK/answered.log" --peak-connections "$WORK/peak"
+    # Answers cut off as the program ends between cases: not worth a traceback each.
+    serve_page "$WORK/case" --answered "$WORK/answered.log" --peak-connections "$WORK/peak" \
+        2>/dev/null
 fi
 
 shows_a_window() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]; }

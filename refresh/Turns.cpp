@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@ namespace {
 constexpr int ConnectionsPerHost = 2;
 constexpr std::size_t AnswerWithoutPlaceBytes = 1u << 20;
 constexpr int PlacesBeyondReadings = 2;
+constexpr int LargeBlockBytes = 256 * 1024;
 // Short enough that closing the window while sources wait for a turn stays quick.
 constexpr int StopCheckMilliseconds = 50;
 
@@ -58,6 +60,12 @@ template <typename KeepWaiting> void WaitForTurn(QSemaphore& turns, KeepWaiting 
 }
 
 } // namespace
+
+void ReturnLargeBlocksAtOnce() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+#endif
+}
 
 ReadingTurn::ReadingTurn() {
     WaitForTurn(ReadingTurns(), [] {});

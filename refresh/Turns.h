@@ -10,6 +10,13 @@
 
 class HttpDeadline;
 
+// Blocks of over 256 KiB (an answer's body, the reader's copies of it) get pages of their own,
+// returned to the system as they are freed, whichever thread frees them. Without it glibc raises
+// its threshold after the first such block is freed, and each source's thread keeps what its
+// readings freed in a malloc arena of its own: with sixteen sources, the readings of many turns
+// add up. Call once in main, before any thread starts.
+void ReturnLargeBlocksAtOnce();
+
 // No more answers are read at once than there are cores. A hostile answer within the caps can
 // take a hundred megabytes while it is read, and readings beyond the cores' number only share
 // the same cores while their memory adds up.
