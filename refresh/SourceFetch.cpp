@@ -12,9 +12,14 @@ ComponentFetch::ComponentFetch(TNMHTTP& http, std::optional<HttpLogin> login, st
 FetchAnswer ComponentFetch::Get(const std::string& url,
                                 const std::vector<std::string>& conditionalLines, bool publicOnly) {
     const HostTurn turn(url, Deadline);
-    Http.Get(url, Deadline, SourceRequest{conditionalLines, Login, LoginFor, &Place},
+    auto place = std::make_shared<AnswerPlace>();
+    Http.Get(url, Deadline, SourceRequest{conditionalLines, Login, LoginFor, place.get()},
              publicOnly ? NetworkReach::PublicOnly : NetworkReach::FromStart);
     // The body moves out: the component's copy is read by no one after this, and may be 8 MiB.
-    return {Http.StatusCode, Http.Header, std::move(Http.Body), Http.MovedTo,
-            Http.StartedOnPublicHost()};
+    return {Http.StatusCode,
+            Http.Header,
+            std::move(Http.Body),
+            Http.MovedTo,
+            Http.StartedOnPublicHost(),
+            std::move(place)};
 }

@@ -8,6 +8,7 @@
 #include "HttpWait.h"
 #include "Turns.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct FetchAnswer {
     std::string Body;    // as received; empty for a 304
     std::string MovedTo; // where permanent redirects first led; empty when none answered first
     bool StartedOnPublicHost = false; // the first connection went to a public address
+    // The place a body of over a megabyte took (Turns.h): kept with the body until it is read.
+    std::shared_ptr<AnswerPlace> Place = {};
 };
 
 class SourceFetch {
@@ -31,8 +34,7 @@ public:
 };
 
 // The component's Gets as a source's, under one deadline of its TimeOut that starts when this is
-// made: make one for each refresh. Its answers over a megabyte hold an AnswerPlace until it ends,
-// once they are read. The login, if any, goes to addresses of the origin of
+// made: make one for each refresh. The login, if any, goes to addresses of the origin of
 // `loginFor` only; without one, ~/.netrc may give one.
 class ComponentFetch final : public SourceFetch {
 public:
@@ -46,5 +48,4 @@ private:
     HttpDeadline Deadline;
     std::optional<HttpLogin> Login;
     std::string LoginFor;
-    AnswerPlace Place;
 };

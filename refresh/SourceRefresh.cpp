@@ -42,16 +42,19 @@ HeadlineRows WaitRows(const std::string& url, TimePoint notBefore) {
     return rows;
 }
 
-// The answer's body moves into the reading, which no one else needs after this.
+// The answer's body moves into the reading, which no one else needs after this; the body's place
+// is free again once it is read.
 SourceAnswerRows ReadAnswer(FetchAnswer& answer, const std::string& url,
                             const std::string& contentType) {
     const ReadingTurn turn;
+    const std::shared_ptr<AnswerPlace> place = std::move(answer.Place);
     return SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), url, contentType);
 }
 
 SourceAnswerRows ReadNamedFeed(FetchAnswer& answer, const std::string& url,
                                const std::string& source, const std::string& contentType) {
     const ReadingTurn turn;
+    const std::shared_ptr<AnswerPlace> place = std::move(answer.Place);
     return NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), url, source,
                                   contentType);
 }

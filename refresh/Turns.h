@@ -43,9 +43,10 @@ private:
 };
 
 // No more answers of over a megabyte wait whole in memory at once than two beyond the readings:
-// a place is taken when an answer grows past the megabyte and kept until this object ends, after
-// the answer is read. Smaller answers, as almost every feed is, need no place. Without places,
-// sixteen answers of the 8 MiB cap arrive faster than they are read and all wait at once.
+// a place is taken when an answer grows past the megabyte and kept with the answer until it is
+// read (FetchAnswer::Place), so no source holds one while it waits for a host's turn. Smaller
+// answers, as almost every feed is, need no place. Without places, sixteen answers of the 8 MiB cap
+// arrive faster than they are read and all wait at once.
 class AnswerPlace final : public AnswerRoom {
 public:
     AnswerPlace() = default;

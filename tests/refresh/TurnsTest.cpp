@@ -6,7 +6,10 @@
 #include "Exception.h"
 #include "FailureMessage.h"
 #include "HttpWait.h"
+#include "SourceFetch.h"
+#include "SourceRefresh.h"
 
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
@@ -49,6 +52,48 @@ TEST(AnswerPlace, AnswersOverAMegabyteTakeOneOfTwoPlacesBeyondTheReadings) {
     EXPECT_TRUE(waiting.MayGrowTo(Megabyte + 1)) << "a place freed is free for the next";
     AnswerPlace next;
     EXPECT_FALSE(next.MayGrowTo(Megabyte + 1));
+}
+
+// Every place is taken: `Taken` are the test's, and each answer takes one more for its body. Notes
+// whether a place was free again when the page's feed was asked.
+class PlaceTakingFetch final : public SourceFetch {
+public:
+    FetchAnswer Get(const std::string& url, const std::vector<std::string>& /*conditionalLines*/,
+                    bool /*publicOnly*/) override {
+        auto place = std::make_shared<AnswerPlace>();
+        const bool feed = url.ends_with("/feed.xml");
+        if (feed)
+            FreeWhenTheFeedWasAsked = place->MayGrowTo(2 * Megabyte);
+        while (Taken.size() + 1 < static_cast<std::size_t>(Places)) {
+            Taken.push_back(std::make_unique<AnswerPlace>());
+            EXPECT_TRUE(Taken.back()->MayGrowTo(2 * Megabyte));
+        }
+        if (!feed) {
+            EXPECT_TRUE(place->MayGrowTo(2 * Megabyte));
+        }
+        return {200,
+                "HTTP/1.1 200 OK\r\n\r\n",
+                feed ? "<rss><channel><item><title>A</title><link>http://a.example/a</link>"
+                       "</item></channel></rss>"
+                     : "<html><head><link rel=alternate type=application/rss+xml href=feed.xml>"
+                       "</head></html>",
+                "",
+                false,
+                std::move(place)};
+    }
+
+    const int Places = std::max(1, QThread::idealThreadCount()) + 2;
+    std::vector<std::unique_ptr<AnswerPlace>> Taken;
+    bool FreeWhenTheFeedWasAsked = false;
+};
+
+TEST(AnswerPlace, APagesPlaceIsFreeOnceItIsReadBeforeTheFeedItNamesIsAsked) {
+    const QTemporaryDir cacheHome;
+    qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
+    SourceRefresh source("http://places.example/");
+    PlaceTakingFetch fetch;
+    ASSERT_TRUE(source.Refresh(fetch));
+    EXPECT_TRUE(fetch.FreeWhenTheFeedWasAsked);
 }
 
 } // namespace
