@@ -24,9 +24,6 @@ namespace {
 
 enum Column { TitleColumn, AddressColumn, RefreshedColumn, StatusColumn };
 
-// One byte more than the OPML reader takes, so that it can tell a file that is too large.
-constexpr qint64 MaxOpmlBytes = (8 << 20) + 1;
-
 QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setAccessibleName(name);
@@ -203,10 +200,7 @@ void SourcesDialog::MoveCurrent(int step) {
 }
 
 void SourcesDialog::ImportOpml(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Say(tr("%1 cannot be read: %2").arg(path, file.errorString()));
-    const OpmlReading reading = ReadOpml(file.read(MaxOpmlBytes).toStdString(), MaxSourceCount);
+    const OpmlReading reading = ReadOpmlFile(path);
     if (!reading.Error.isEmpty())
         return Say(reading.Error);
     std::vector<std::string> sources = Sources();
