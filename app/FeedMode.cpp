@@ -2,6 +2,7 @@
 
 #include "Cp932Text.h"
 #include "FailingSources.h"
+#include "HttpUrl.h"
 #include "RefreshInterval.h"
 #include "SettingsFile.h"
 #include "SourceChoice.h"
@@ -11,7 +12,6 @@
 #include "Unit1.h"
 
 #include <QFileInfo>
-#include <QUrl>
 #include <cstdio>
 
 namespace {
@@ -25,10 +25,6 @@ constexpr int PendingRetryMilliseconds = 200;
 QDateTime LocalTime(TimePoint time) {
     return QDateTime::fromSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count());
-}
-
-QString HostOf(const std::string& address) {
-    return QUrl(QString::fromStdString(address)).host();
 }
 
 SourceListing ListingOf(const SourceRefresh& source, const SourceHealth& health) {
@@ -200,7 +196,8 @@ void FeedMode::UpdateHint() {
     facts.LastRefreshed = form_.LastRefreshed;
     for (const std::unique_ptr<SourceRefresh>& source : form_.SourceRefreshes) {
         if (const std::optional<TimePoint> until = source->AskedToWaitUntil())
-            facts.Waits.push_back({HostOf(source->Address()), LocalTime(*until)});
+            facts.Waits.push_back(
+                {QString::fromStdString(HostOf(source->Address())), LocalTime(*until)});
     }
     facts.SettingsProblem = settingsProblem_;
     facts.Failing = FailingSourcesSummary(form_.NamedHealths());
