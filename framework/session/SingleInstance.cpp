@@ -35,12 +35,20 @@ QByteArray Encoded(const QStringList& texts) {
     return bytes;
 }
 
-// Nothing for bytes that are no whole list: the request to come forward still holds.
+// Nothing for bytes that are no whole list: the request to come forward still holds. Each text
+// takes at least the four bytes of its length, so a count beyond that is no list: Qt would reserve
+// room for all of it first, gigabytes for four bytes of garbage.
 QStringList Decoded(const QByteArray& bytes) {
     QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_6_4);
+    quint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok ||
+        count > (static_cast<std::size_t>(bytes.size()) - sizeof count) / 4)
+        return {};
     QStringList texts;
-    stream >> texts;
+    for (quint32 n = 0; n < count && stream.status() == QDataStream::Ok; ++n)
+        stream >> texts.emplace_back();
     return stream.status() == QDataStream::Ok ? texts : QStringList();
 }
 
