@@ -9,6 +9,7 @@
 
 #include <QThread>
 #include <malloc.h>
+#include <mutex>
 #include <new>
 #include <optional>
 
@@ -90,10 +91,16 @@ public:
     void Join() {
         for (const std::unique_ptr<QThread>& thread : Threads)
             thread->wait();
+        const std::scoped_lock taken(HandOverLock);
     }
+    // The last step of each thread. QThread::wait hands what a thread wrote over to the joining one
+    // through Qt's futexes, which ThreadSanitizer does not see; this lock, taken here and again
+    // in Join, says the same where it looks.
+    void HandOver() { const std::scoped_lock handedOver(HandOverLock); }
 
 private:
     std::vector<std::unique_ptr<QThread>> Threads;
+    std::mutex HandOverLock;
 };
 
 } // namespace
@@ -118,8 +125,9 @@ std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceR
     SourceThreads threads;
     for (std::size_t n = 0; n < sources.size(); ++n) {
         std::unique_ptr<QThread> thread(
-            QThread::create([&source = *sources[n], &failures, n, &makeFetch] {
+            QThread::create([&source = *sources[n], &failures, n, &makeFetch, &threads] {
                 failures[n] = RefreshOne(source, makeFetch);
+                threads.HandOver();
             }));
         QObject::connect(thread.get(), &QThread::finished, wait.Context(), [&] {
             if (--running == 0)
