@@ -17,7 +17,8 @@ QStringList ArgumentsOf(int argc, char** argv) {
 // An imported OPML file's sources go into the settings file before anything starts.
 bool SaveImport(const StartChoice& choice) {
     std::fputs(choice.Text.c_str(), stderr);
-    const QString why = SaveSources(SettingsFilePath(), choice.Sources, choice.IntervalMinutes);
+    const QString why =
+        SaveFeedSetup(SettingsFilePath(), {choice.Sources, choice.IntervalMinutes, choice.Notify});
     if (!why.isEmpty())
         std::fprintf(stderr, "marquel: %s\n", qUtf8Printable(why));
     return why.isEmpty();
