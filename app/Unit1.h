@@ -82,8 +82,9 @@ public:
     std::array<TImage*, HeadlineRowCount> Images() const;
 
     // With sources set, after each refresh that published rows: what the rows are, which of
-    // them are new, and the notification of those.
-    void RowsPublished(const RowSources& sources);
+    // them are new, and the notification of those. Rows of the start, a late source's included,
+    // bring nothing new.
+    void RowsPublished(const RowSources& sources, bool ofStart = false);
     // With sources set: the new marks and the rows' descriptions as of now.
     void ShowRowFacts();
     // The tooltip for a point of the window: the hint of the row whose bullet or title is there.

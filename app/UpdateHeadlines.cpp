@@ -97,7 +97,7 @@ constexpr std::chrono::seconds LateSourceGrace(5);
 
 // The newest items of all sources; a source that failed, was not asked or is still late takes
 // part with its last good items.
-void PublishMerged() {
+void PublishMerged(bool ofStart) {
     std::vector<std::optional<CachedRows>> items;
     std::vector<std::string> addresses;
     for (const std::unique_ptr<SourceRefresh>& source : Form1->SourceRefreshes) {
@@ -106,7 +106,7 @@ void PublishMerged() {
     }
     MergedRows merged = MergeCachedRows(items, addresses);
     Publish(std::move(merged.Rows));
-    Form1->RowsPublished(merged.Sources);
+    Form1->RowsPublished(merged.Sources, ofStart);
 }
 
 bool AnyCached() {
@@ -122,7 +122,7 @@ void LateSourceAnswered(std::size_t source) {
         HealthAfter(*Form1->SourceRefreshes[source], Form1->LateSources->Failures()[source]);
     Form1->NoteSourceHealth(healths);
     if (!Failing(healths[source]))
-        PublishMerged();
+        PublishMerged(true); // its rows belong to the start's
     if (Form1->Feed)
         Form1->Feed->UpdateHint();
 }
@@ -156,7 +156,7 @@ void RefreshSeveralSources(TNMHTTP& http) {
         throw Exception(EverySourceFailedMessage());
     if (everyFailed && !start)
         return; // the rows stay as they were
-    PublishMerged();
+    PublishMerged(false);
     if (threads->Running())
         KeepLateSources(std::move(threads));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A start with three sources, one of them slow to answer: the window comes with the two others'
 # new rows and the slow one's cached rows before the slow one has answered, and its new rows join
-# when it answers; closing the window while it is still awaited ends the program at once.
+# when it answers, marked no newer than the others; closing the window while it is still awaited
+# ends the program at once.
 # Usage (inside netns-run): late_source_test.sh MARQUEL
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -53,6 +54,10 @@ test_a_late_source_joins_when_it_answers() {
         fail "rows before the slow source answered: $(rows)"
     wait_for 30 rows_are "gamma new one|gamma new two|alpha new one|alpha new two|beta new one|beta new two" ||
         fail "rows once the slow source answered: $(rows)"
+    # They are the start's rows, as they would have been without the wait.
+    local descriptions
+    descriptions=$(tree descriptions)
+    ! grep -q ' / New' <<<"$descriptions" || fail "marked new: $descriptions"
     has_no_error_box || fail "an error box"
     ! grep -q '^marquel.refresh: ' "$WORK/app.log" || fail "log: $(cat "$WORK/app.log")"
     close_window
