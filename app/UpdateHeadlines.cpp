@@ -114,14 +114,21 @@ bool AnyCached() {
                                [](const auto& source) { return source->Items().has_value(); });
 }
 
+// How each source fared at the refresh of `threads`; one still running keeps what it had.
+std::vector<SourceHealth> HealthsAfter(const SourceThreads& threads) {
+    const std::vector<std::string> failures = threads.Failures();
+    std::vector<SourceHealth> healths = Form1->SourceHealths;
+    for (std::size_t n = 0; n < failures.size(); ++n)
+        if (!threads.Running(n))
+            healths[n] = HealthAfter(*Form1->SourceRefreshes[n], failures[n]);
+    return healths;
+}
+
 // A source the start stopped waiting for has answered: its rows join the others', and a failure
 // is shown as any failure once the window is up.
 void LateSourceAnswered(std::size_t source) {
-    std::vector<SourceHealth> healths = Form1->SourceHealths;
-    healths[source] =
-        HealthAfter(*Form1->SourceRefreshes[source], Form1->LateSources->Failures()[source]);
-    Form1->NoteSourceHealth(healths);
-    if (!Failing(healths[source]))
+    Form1->NoteSourceHealth(HealthsAfter(*Form1->LateSources));
+    if (!Failing(Form1->SourceHealths[source]))
         PublishMerged(true); // its rows belong to the start's
     if (Form1->Feed)
         Form1->Feed->UpdateHint();
@@ -145,13 +152,8 @@ void RefreshSeveralSources(TNMHTTP& http) {
     Form1->LateSources.reset();
     std::unique_ptr<SourceThreads> threads = RefreshAtOnce(
         Form1->SourceRefreshes, http, start ? std::optional(LateSourceGrace) : std::nullopt);
-    const std::vector<std::string> failures = threads->Failures();
-    std::vector<SourceHealth> healths = Form1->SourceHealths;
-    for (std::size_t n = 0; n < failures.size(); ++n)
-        if (!threads->Running(n))
-            healths[n] = HealthAfter(*Form1->SourceRefreshes[n], failures[n]);
-    Form1->NoteSourceHealth(healths);
-    const bool everyFailed = std::ranges::all_of(healths, Failing);
+    Form1->NoteSourceHealth(HealthsAfter(*threads));
+    const bool everyFailed = std::ranges::all_of(Form1->SourceHealths, Failing);
     if (everyFailed && start && !AnyCached())
         throw Exception(EverySourceFailedMessage());
     if (everyFailed && !start)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A start with three sources, one of them slow to answer: the window comes with the two others'
 # new rows and the slow one's cached rows before the slow one has answered, and its new rows join
-# when it answers, marked no newer than the others; closing the window while it is still awaited
-# ends the program at once.
+# when it answers, marked no newer than the others; a late failure shows as the failing-sources
+# mark, without a box; closing the window while it is still awaited ends the program at once.
 # Usage (inside netns-run): late_source_test.sh MARQUEL
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -14,6 +14,8 @@ tree() { /usr/bin/python3 "$TREE" "$@"; } # Debian's python, which has pyatspi
 rows() { tree buttons | sed '/^$/d' | paste -sd'|'; } # the seventh row is empty
 rows_are() { [ "$(rows)" = "$1" ]; }
 gamma_answers() { line_count "$WORK/gamma-answered"; }
+# The window's description and the failing-sources mark's both hold this line.
+failing_shown() { [ "$(tree failing | grep -cxF "$1")" -eq 2 ]; }
 
 feed() { # name, word in its titles, hour of its newest item
     cat <<FEED
@@ -63,9 +65,29 @@ test_a_late_source_joins_when_it_answers() {
     close_window
 }
 
-test_closing_while_a_source_is_late() {
+test_a_late_failure_shows_without_a_box() {
+    local answered
+    answered=$(gamma_answers)
+    echo 404 >"$WORK/status"
+    echo 8 >"$WORK/delay"
     start_marquel --source "$alpha" --source "$beta" --source "$gamma"
-    [ "$(gamma_answers)" -eq 2 ] || fail "the window waited for the slow source"
+    [ "$(gamma_answers)" -eq "$answered" ] || fail "the window waited for the failing source"
+    wait_for 20 failing_shown "$gamma: 404 Not Found" ||
+        fail "not shown as failing: $(tree failing | paste -sd'|')"
+    rows_are "gamma new one|gamma new two|alpha new one|alpha new two|beta new one|beta new two" ||
+        fail "rows after the late failure: $(rows)"
+    has_no_error_box || fail "an error box for the late failure"
+    [ "$(grep -c '^marquel.refresh: ' "$WORK/app.log")" -eq 1 ] || fail "log: $(cat "$WORK/app.log")"
+    close_window
+    rm "$WORK/status"
+}
+
+test_closing_while_a_source_is_late() {
+    local answered
+    answered=$(gamma_answers)
+    echo 20 >"$WORK/delay"
+    start_marquel --source "$alpha" --source "$beta" --source "$gamma"
+    [ "$(gamma_answers)" -eq "$answered" ] || fail "the window waited for the slow source"
     close_window
 }
 
@@ -77,10 +99,12 @@ feed beta old 09 >"$WORK/beta.xml"
 feed gamma old 11 >"$WORK/gamma.xml"
 serve 80 alpha
 serve 8081 beta
-serve 8082 gamma --delay-file "$WORK/delay" --answered "$WORK/gamma-answered"
+serve 8082 gamma --delay-file "$WORK/delay" --status-file "$WORK/status" \
+    --answered "$WORK/gamma-answered"
 alpha="http://$MARQUEL_PAGE_HOST/alpha.xml"
 beta="http://$MARQUEL_PAGE_HOST:8081/beta.xml"
 gamma="http://$MARQUEL_PAGE_HOST:8082/gamma.xml"
 test_a_late_source_joins_when_it_answers
+test_a_late_failure_shows_without_a_box
 test_closing_while_a_source_is_late
 echo "late source test passed"
