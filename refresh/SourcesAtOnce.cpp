@@ -96,17 +96,20 @@ void SourceThreads::Start() {
         Thread& thread = Threads[n];
         thread.Worker.reset(QThread::create(
             [&thread, this] { thread.Failure = RefreshOne(*thread.Refreshed, MakeFetch); }));
-        QObject::connect(thread.Worker.get(), &QThread::finished, &Context, [this, n] {
-            if (Threads[n].Finished)
-                return; // joined already
-            Finish(Threads[n]);
-            if (!Running())
-                ReturnFreedMemory();
-            if (Finished)
-                Finished(n);
-        });
+        QObject::connect(thread.Worker.get(), &QThread::finished, &Context,
+                         [this, n] { Ended(n); });
         thread.Worker->start();
     }
+}
+
+void SourceThreads::Ended(std::size_t source) {
+    if (Threads[source].Finished)
+        return; // joined already
+    Finish(Threads[source]);
+    if (!Running())
+        ReturnFreedMemory();
+    if (Finished)
+        Finished(source);
 }
 
 void SourceThreads::Join() {

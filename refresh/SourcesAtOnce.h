@@ -53,6 +53,7 @@ private:
         std::string Failure;
         bool Finished = false;
     };
+    void Ended(std::size_t source); // on the GUI thread, after its thread's finished signal
     void Finish(Thread& thread);
 
     FetchMaker MakeFetch;
