@@ -76,9 +76,8 @@ void ReturnFreedMemory() {
 SourceThreads::SourceThreads(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
                              FetchMaker makeFetch)
     : MakeFetch(std::move(makeFetch)) {
-    Threads.reserve(sources.size());
     for (const std::unique_ptr<SourceRefresh>& source : sources)
-        Threads.push_back({*source, std::make_unique<SourceRefresh>(*source), nullptr, {}});
+        Threads.emplace_back(*source, std::make_unique<SourceRefresh>(*source));
 }
 
 SourceThreads::~SourceThreads() {
@@ -94,8 +93,10 @@ SourceThreads::~SourceThreads() {
 void SourceThreads::Start() {
     for (std::size_t n = 0; n < Threads.size(); ++n) {
         Thread& thread = Threads[n];
-        thread.Worker.reset(QThread::create(
-            [&thread, this] { thread.Failure = RefreshOne(*thread.Refreshed, MakeFetch); }));
+        thread.Worker.reset(QThread::create([&thread, this] {
+            thread.Failure = RefreshOne(*thread.Refreshed, MakeFetch);
+            thread.Refreshing.store(false, std::memory_order_release);
+        }));
         QObject::connect(thread.Worker.get(), &QThread::finished, &Context,
                          [this, n] { Ended(n); });
         thread.Worker->start();
@@ -123,8 +124,10 @@ void SourceThreads::Join() {
 
 // Once its thread has ended, the source takes what its refresh found.
 void SourceThreads::Finish(Thread& thread) {
-    if (thread.Worker)
+    if (thread.Worker) {
         thread.Worker->wait(); // after its finished signal, only its last moments are left
+        thread.Refreshing.load(std::memory_order_acquire);
+    }
     thread.Source = std::move(*thread.Refreshed);
     thread.Refreshed.reset();
     thread.Finished = true;

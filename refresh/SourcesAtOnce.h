@@ -5,7 +5,9 @@
 // loop and stays live.
 
 #include <QObject>
+#include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,13 +53,16 @@ private:
         std::unique_ptr<SourceRefresh> Refreshed; // the thread's own copy, until it ends
         std::unique_ptr<QThread> Worker;
         std::string Failure;
+        // Set by the thread last: QThread::wait hands its writes over, but inside Qt, where
+        // ThreadSanitizer cannot see it; this says the same where it can.
+        std::atomic<bool> Refreshing = true;
         bool Finished = false;
     };
     void Ended(std::size_t source); // on the GUI thread, after its thread's finished signal
     void Finish(Thread& thread);
 
     FetchMaker MakeFetch;
-    std::vector<Thread> Threads;
+    std::deque<Thread> Threads; // never moved: each thread holds its own
     std::function<void(std::size_t)> Finished;
     QObject Context; // the threads' ends reach the GUI thread here, and die with it
 };
