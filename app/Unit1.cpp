@@ -67,7 +67,9 @@ void TForm1::SetSources(std::vector<std::string> Sources) {
             return refresh && refresh->Address() == SplitLogin(source).Address;
         });
         const bool stays = kept != SourceRefreshes.end();
-        healths.push_back(stays ? SourceHealths[kept - SourceRefreshes.begin()] : SourceHealth{});
+        healths.push_back(
+            stays ? SourceHealths[static_cast<std::size_t>(kept - SourceRefreshes.begin())]
+                  : SourceHealth{});
         refreshes.push_back(stays ? std::move(*kept) : std::make_unique<SourceRefresh>(source));
     }
     for (const std::unique_ptr<SourceRefresh>& refresh : refreshes)
