@@ -132,7 +132,9 @@ RowFacts TForm1::FactsOf(std::size_t row, std::optional<std::size_t> source) con
     return facts;
 }
 
-void TForm1::RowsPublished(const RowSources& sources) {
+void TForm1::RowsPublished(const RowSources& sources, bool ofStart) {
+    if (ofStart)
+        Unseen = NewHeadlines(); // a late source's rows are the start's: none is new
     const auto titles = TitleLabels();
     const auto links = LinkLabels();
     NewHeadlines::Keys keys;

@@ -5,6 +5,7 @@
 #include "HttpUrl.h"
 #include "RefreshInterval.h"
 #include "SourceRefresh.h"
+#include "SourcesAtOnce.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -54,10 +55,11 @@ void TForm1::StartFeedMode(const FeedSettings& settings) {
 }
 
 bool TForm1::Refreshing() const {
-    return NMHTTP1->Busy() || RefreshingSources;
+    return NMHTTP1->Busy() || RefreshingSources || (LateSources && LateSources->Running());
 }
 
 void TForm1::SetSources(std::vector<std::string> Sources) {
+    LateSources.reset(); // the sources it holds may go; callers wait while a refresh runs
     std::vector<std::unique_ptr<SourceRefresh>> refreshes;
     std::vector<SourceHealth> healths;
     for (const std::string& source : Sources) {
@@ -65,7 +67,9 @@ void TForm1::SetSources(std::vector<std::string> Sources) {
             return refresh && refresh->Address() == SplitLogin(source).Address;
         });
         const bool stays = kept != SourceRefreshes.end();
-        healths.push_back(stays ? SourceHealths[kept - SourceRefreshes.begin()] : SourceHealth{});
+        healths.push_back(
+            stays ? SourceHealths[static_cast<std::size_t>(kept - SourceRefreshes.begin())]
+                  : SourceHealth{});
         refreshes.push_back(stays ? std::move(*kept) : std::make_unique<SourceRefresh>(source));
     }
     for (const std::unique_ptr<SourceRefresh>& refresh : refreshes)

@@ -32,6 +32,7 @@ class FailureMark;
 class FeedMode;
 struct FeedSettings;
 class SourceRefresh;
+class SourceThreads;
 
 // Each row's source, by its place among the form's sources; none for a row without an item.
 using RowSources = std::array<std::optional<std::size_t>, HeadlineRowCount>;
@@ -55,6 +56,9 @@ public:
     // What the form remembers of each source the user set, in the user's order; none for the
     // compiled-in page.
     std::vector<std::unique_ptr<SourceRefresh>> SourceRefreshes;
+    // The sources the start's refresh stopped waiting for, still refreshing when it published;
+    // they join the rows as each answers. Declared after the sources, so stopped before them.
+    std::unique_ptr<SourceThreads> LateSources;
     // With sources set: the mark beside each row whose headline is new, row 1 at index 0, and
     // the notifier when the user asked for notifications. None for the compiled-in page.
     std::array<TShape*, HeadlineRowCount> NewMarks{};
@@ -78,8 +82,9 @@ public:
     std::array<TImage*, HeadlineRowCount> Images() const;
 
     // With sources set, after each refresh that published rows: what the rows are, which of
-    // them are new, and the notification of those.
-    void RowsPublished(const RowSources& sources);
+    // them are new, and the notification of those. Rows of the start, a late source's included,
+    // bring nothing new.
+    void RowsPublished(const RowSources& sources, bool ofStart = false);
     // With sources set: the new marks and the rows' descriptions as of now.
     void ShowRowFacts();
     // The tooltip for a point of the window: the hint of the row whose bullet or title is there.
@@ -102,7 +107,7 @@ public:
 
     // Gives the form feed mode's controls and refreshes every intervalMinutes refresh intervals.
     void StartFeedMode(const FeedSettings& settings);
-    // True while a refresh runs: the sources may not change under it.
+    // True while a refresh runs, a late source's included: the sources may not change under it.
     bool Refreshing() const;
     // From now on the rows come from sources; what is remembered of a source that stays is kept.
     void SetSources(std::vector<std::string> Sources);

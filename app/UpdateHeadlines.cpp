@@ -8,6 +8,7 @@
 #include "RefreshRows.h"
 #include "SourceRefresh.h"
 #include "SourcesAtOnce.h"
+#include "TApplication.h"
 #include "Unit1.h"
 
 #include <algorithm>
@@ -90,35 +91,76 @@ void RefreshOneSource(TNMHTTP& http) {
     }
 }
 
-// The rows are the newest items of all sources; a source that failed or was not asked takes part
-// with its last good items. Only a start at which every source failed and none has cached items
-// fails with a box.
+// At start, how long a source still silent after the last answer of another may keep the window
+// away: long enough for a slow feed, short enough that a dead one does not look like a hung start.
+constexpr std::chrono::seconds LateSourceGrace(5);
+
+// The newest items of all sources; a source that failed, was not asked or is still late takes
+// part with its last good items.
+void PublishMerged(bool ofStart) {
+    std::vector<std::optional<CachedRows>> items;
+    std::vector<std::string> addresses;
+    for (const std::unique_ptr<SourceRefresh>& source : Form1->SourceRefreshes) {
+        items.push_back(source->Items());
+        addresses.push_back(source->Address());
+    }
+    MergedRows merged = MergeCachedRows(items, addresses);
+    Publish(std::move(merged.Rows));
+    Form1->RowsPublished(merged.Sources, ofStart);
+}
+
+bool AnyCached() {
+    return std::ranges::any_of(Form1->SourceRefreshes,
+                               [](const auto& source) { return source->Items().has_value(); });
+}
+
+// How each source fared at the refresh of `threads`; one still running keeps what it had.
+std::vector<SourceHealth> HealthsAfter(const SourceThreads& threads) {
+    const std::vector<std::string> failures = threads.Failures();
+    std::vector<SourceHealth> healths = Form1->SourceHealths;
+    for (std::size_t n = 0; n < failures.size(); ++n)
+        if (!threads.Running(n))
+            healths[n] = HealthAfter(*Form1->SourceRefreshes[n], failures[n]);
+    return healths;
+}
+
+// A source the start stopped waiting for has answered: its rows join the others', and a failure
+// is shown as any failure once the window is up.
+void LateSourceAnswered(std::size_t source) {
+    Form1->NoteSourceHealth(HealthsAfter(*Form1->LateSources));
+    if (!Failing(Form1->SourceHealths[source]))
+        PublishMerged(true); // its rows belong to the start's
+    if (Form1->Feed)
+        Form1->Feed->UpdateHint();
+}
+
+void KeepLateSources(std::unique_ptr<SourceThreads> threads) {
+    Form1->LateSources = std::move(threads);
+    Form1->LateSources->OnFinished([](std::size_t source) {
+        TApplication::Instance().Guarded([source] { LateSourceAnswered(source); });
+    });
+}
+
+// Only a start at which every source failed and none has cached items fails with a box. At
+// start, a source late after the others have answered no longer holds the window.
 void RefreshSeveralSources(TNMHTTP& http) {
     const bool start = AtStart();
     Form1->RefreshingSources = true;
     const struct Done {
         ~Done() { Form1->RefreshingSources = false; }
     } done;
-    const std::vector<std::string> failures = RefreshAtOnce(Form1->SourceRefreshes, http);
-    std::vector<SourceHealth> healths;
-    std::vector<std::optional<CachedRows>> items;
-    std::vector<std::string> addresses;
-    for (std::size_t n = 0; n < failures.size(); ++n) {
-        healths.push_back(HealthAfter(*Form1->SourceRefreshes[n], failures[n]));
-        items.push_back(Form1->SourceRefreshes[n]->Items());
-        addresses.push_back(Form1->SourceRefreshes[n]->Address());
-    }
-    Form1->NoteSourceHealth(healths);
-    const bool everyFailed = std::ranges::all_of(healths, Failing);
-    const bool anyCached = std::ranges::any_of(
-        items, [](const std::optional<CachedRows>& rows) { return rows.has_value(); });
-    if (everyFailed && start && !anyCached)
+    Form1->LateSources.reset();
+    std::unique_ptr<SourceThreads> threads = RefreshAtOnce(
+        Form1->SourceRefreshes, http, start ? std::optional(LateSourceGrace) : std::nullopt);
+    Form1->NoteSourceHealth(HealthsAfter(*threads));
+    const bool everyFailed = std::ranges::all_of(Form1->SourceHealths, Failing);
+    if (everyFailed && start && !AnyCached())
         throw Exception(EverySourceFailedMessage());
     if (everyFailed && !start)
         return; // the rows stay as they were
-    MergedRows merged = MergeCachedRows(items, addresses);
-    Publish(std::move(merged.Rows));
-    Form1->RowsPublished(merged.Sources);
+    PublishMerged(false);
+    if (threads->Running())
+        KeepLateSources(std::move(threads));
 }
 
 } // namespace
@@ -126,7 +168,7 @@ void RefreshSeveralSources(TNMHTTP& http) {
 void UpdateHeadlines() {
     TNMHTTP& http = *Form1->NMHTTP1;
     // A tick that falls due while a fetch waits is skipped: one refresh at a time.
-    if (http.Busy() || Form1->RefreshingSources)
+    if (Form1->Refreshing())
         return;
     http.InputFileMode = false;
     // The hint tells of every refresh of feed mode, a failed one too.

@@ -8,8 +8,9 @@
 #include "TNMHTTP.h"
 
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <malloc.h>
-#include <mutex>
 #include <new>
 #include <optional>
 
@@ -70,79 +71,170 @@ void ReturnFreedMemory() {
 #endif
 }
 
-// The threads of one refresh, which are all stopped and joined on every way out.
-class SourceThreads {
-public:
-    SourceThreads() = default;
-    SourceThreads(const SourceThreads&) = delete;
-    SourceThreads& operator=(const SourceThreads&) = delete;
-    ~SourceThreads() {
-        for (const std::unique_ptr<QThread>& thread : Threads) {
-            thread->requestInterruption(); // ends its wait for a reading turn with EAbort
-            thread->exit();                // ends its waits, and any it starts later, with EAbort
-        }
-        Join();
-    }
+} // namespace
 
-    void Start(std::unique_ptr<QThread> thread) {
-        thread->start();
-        Threads.push_back(std::move(thread));
-    }
-    void Join() {
-        for (const std::unique_ptr<QThread>& thread : Threads)
-            thread->wait();
-        const std::scoped_lock taken(HandOverLock);
-    }
-    // The last step of each thread. QThread::wait hands what a thread wrote over to the joining one
-    // through Qt's futexes, which ThreadSanitizer does not see; this lock, taken here and again
-    // in Join, says the same where it looks.
-    void HandOver() { const std::scoped_lock handedOver(HandOverLock); }
+SourceThreads::SourceThreads(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
+                             FetchMaker makeFetch)
+    : MakeFetch(std::move(makeFetch)) {
+    for (const std::unique_ptr<SourceRefresh>& source : sources)
+        Threads.emplace_back(*source, std::make_unique<SourceRefresh>(*source));
+}
 
-private:
-    std::vector<std::unique_ptr<QThread>> Threads;
-    std::mutex HandOverLock;
-};
+SourceThreads::~SourceThreads() {
+    for (const Thread& thread : Threads) {
+        if (!thread.Worker)
+            continue;
+        thread.Worker->requestInterruption(); // ends its wait for a reading turn with EAbort
+        thread.Worker->exit(); // ends its waits, and any it starts later, with EAbort
+    }
+    Join();
+}
+
+void SourceThreads::Start() {
+    for (std::size_t n = 0; n < Threads.size(); ++n) {
+        Thread& thread = Threads[n];
+        thread.Worker.reset(QThread::create([&thread, this] {
+            thread.Failure = RefreshOne(*thread.Refreshed, MakeFetch);
+            thread.Refreshing.store(false, std::memory_order_release);
+        }));
+        QObject::connect(thread.Worker.get(), &QThread::finished, &Context,
+                         [this, n] { Ended(n); });
+        thread.Worker->start();
+    }
+}
+
+void SourceThreads::Ended(std::size_t source) {
+    if (Threads[source].Finished)
+        return; // joined already
+    Finish(Threads[source]);
+    if (!Running())
+        ReturnFreedMemory();
+    if (Finished)
+        Finished(source);
+}
+
+void SourceThreads::Join() {
+    if (!Running())
+        return;
+    for (Thread& thread : Threads)
+        if (!thread.Finished)
+            Finish(thread);
+    ReturnFreedMemory();
+}
+
+// Once its thread has ended, the source takes what its refresh found.
+void SourceThreads::Finish(Thread& thread) {
+    if (thread.Worker) {
+        thread.Worker->wait(); // after its finished signal, only its last moments are left
+        thread.Refreshing.load(std::memory_order_acquire);
+    }
+    thread.Source = std::move(*thread.Refreshed);
+    thread.Refreshed.reset();
+    thread.Finished = true;
+}
+
+bool SourceThreads::Running() const {
+    return std::ranges::any_of(Threads, [](const Thread& thread) { return !thread.Finished; });
+}
+
+bool SourceThreads::Running(std::size_t source) const {
+    return !Threads[source].Finished;
+}
+
+std::vector<std::string> SourceThreads::Failures() const {
+    std::vector<std::string> failures;
+    for (const Thread& thread : Threads)
+        failures.push_back(thread.Finished ? thread.Failure : std::string());
+    return failures;
+}
+
+void SourceThreads::OnFinished(std::function<void(std::size_t)> finished) {
+    Finished = std::move(finished);
+}
+
+namespace {
+
+FetchMaker ComponentFetches(const TNMHTTP& settings) {
+    const ComponentSettings copied{settings.Port, settings.TimeOut, settings.MaxRedirects,
+                                   settings.MaxBodyBytes};
+    return [copied] {
+        return std::make_unique<OwnComponentFetch>(copied);
+    };
+}
+
+bool HasRowsToShow(const std::vector<std::unique_ptr<SourceRefresh>>& sources) {
+    return std::ranges::any_of(sources,
+                               [](const auto& source) { return source->Items().has_value(); });
+}
+
+// Waits for the threads until all have finished, the bound has passed, or, given a grace, no
+// source has finished for that long while there are rows to show. Raises EAbort when the program
+// ends meanwhile; the threads stop as they are destroyed.
+void WaitForSources(SourceThreads& threads,
+                    const std::vector<std::unique_ptr<SourceRefresh>>& sources,
+                    std::chrono::milliseconds bound,
+                    std::optional<std::chrono::milliseconds> grace) {
+    // The sources' own bounds start a moment later: this one ends the wait, theirs the fetches.
+    const HttpDeadline deadline(bound);
+    NestedWait wait(deadline);
+    QTimer graceTimer;
+    graceTimer.setSingleShot(true);
+    QObject::connect(&graceTimer, &QTimer::timeout, wait.Context(), [&] {
+        if (HasRowsToShow(sources))
+            wait.Finish();
+    });
+    threads.OnFinished([&](std::size_t) {
+        if (!threads.Running())
+            wait.Finish();
+        else if (grace)
+            graceTimer.start(*grace);
+    });
+    const struct Forget {
+        SourceThreads& Threads;
+        ~Forget() { Threads.OnFinished({}); }
+    } forget{threads};
+    threads.Start();
+    try {
+        wait.Run();
+    } catch (const ESockError&) {
+        // The bound passed: the sources still running end by their own time-outs.
+        threads.Join();
+    }
+}
+
+std::unique_ptr<SourceThreads> RunAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
+                                         std::chrono::milliseconds bound,
+                                         std::optional<std::chrono::milliseconds> grace,
+                                         const FetchMaker& makeFetch) {
+    PrepareReading();
+    auto threads = std::make_unique<SourceThreads>(sources, makeFetch);
+    WaitForSources(*threads, sources, bound, grace);
+    return threads;
+}
 
 } // namespace
 
 std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
                                        const TNMHTTP& settings) {
-    const ComponentSettings copied{settings.Port, settings.TimeOut, settings.MaxRedirects,
-                                   settings.MaxBodyBytes};
-    return RefreshAtOnce(sources, settings.TimeOut,
-                         [copied] { return std::make_unique<OwnComponentFetch>(copied); });
+    return RunAtOnce(sources, settings.TimeOut, std::nullopt, ComponentFetches(settings))
+        ->Failures();
 }
 
 std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
                                        std::chrono::milliseconds bound,
                                        const FetchMaker& makeFetch) {
-    PrepareReading();
-    std::vector<std::string> failures(sources.size());
-    // The sources' own bounds start a moment later: this one ends the wait, theirs the fetches.
-    const HttpDeadline deadline(bound);
-    NestedWait wait(deadline);
-    std::size_t running = sources.size();
-    SourceThreads threads;
-    for (std::size_t n = 0; n < sources.size(); ++n) {
-        std::unique_ptr<QThread> thread(
-            QThread::create([&source = *sources[n], &failures, n, &makeFetch, &threads] {
-                failures[n] = RefreshOne(source, makeFetch);
-                threads.HandOver();
-            }));
-        QObject::connect(thread.get(), &QThread::finished, wait.Context(), [&] {
-            if (--running == 0)
-                wait.Finish();
-        });
-        threads.Start(std::move(thread));
-    }
-    try {
-        wait.Run();
-    } catch (const EAbort&) {
-        throw; // the threads stop as they are destroyed
-    } catch (const ESockError&) {
-        // The bound passed: the sources still running end by their own time-outs.
-    }
-    threads.Join();
-    ReturnFreedMemory();
-    return failures;
+    return RunAtOnce(sources, bound, std::nullopt, makeFetch)->Failures();
+}
+
+std::unique_ptr<SourceThreads>
+RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources, const TNMHTTP& settings,
+              std::optional<std::chrono::milliseconds> grace) {
+    return RunAtOnce(sources, settings.TimeOut, grace, ComponentFetches(settings));
+}
+
+std::unique_ptr<SourceThreads>
+RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
+              std::chrono::milliseconds bound, std::optional<std::chrono::milliseconds> grace,
+              const FetchMaker& makeFetch) {
+    return RunAtOnce(sources, bound, grace, makeFetch);
 }
