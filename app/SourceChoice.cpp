@@ -5,6 +5,7 @@
 #include "SourceCacheFile.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,7 +18,8 @@ namespace {
 
 const QString ProgramName = QStringLiteral("marquel");
 
-const char* const Description =
+const char* const Description = QT_TRANSLATE_NOOP(
+    "SourceChoice",
     R"(Shows seven headlines in a small window that stays on top, refreshed every minute.
 
 Without a source, the headlines come from the compiled-in page
@@ -39,18 +41,21 @@ that holds a comma or a semicolon in double quotes:
 
 A source is asked only as often as its server allows. What the server said
 is kept in %4, one file per source; deleting it is always safe.
-)";
+)");
 
 struct Options {
-    QCommandLineOption Source{QStringLiteral("source"),
-                              QStringLiteral("Read the headlines from <URL>, an http or https "
-                                             "address of a feed or of a page that names one. "
-                                             "Give it again for each further source."),
-                              QStringLiteral("URL")};
+    QCommandLineOption Source{
+        QStringLiteral("source"),
+        QCoreApplication::translate("SourceChoice",
+                                    "Read the headlines from <URL>, an http or https address of a "
+                                    "feed or of a page that names one. Give it again for each "
+                                    "further source."),
+        QStringLiteral("URL")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this help and end.")};
-    QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Show the version and end.")};
+                            QCoreApplication::translate("SourceChoice", "Show this help and end.")};
+    QCommandLineOption Version{
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("SourceChoice", "Show the version and end.")};
 };
 
 // The URLs of texts in their order, a repeat left out; nothing when a text is no URL, and then
@@ -87,11 +92,12 @@ StartChoice FailedStart(const QString& message) {
 
 QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) {
     const QString generated = parser.helpText();
-    return QStringLiteral("Usage: marquel [--source URL]...\n") +
-           QString::fromUtf8(Description)
+    return QCoreApplication::translate("SourceChoice", "Usage: marquel [--source URL]...") + u'\n' +
+           QCoreApplication::translate("SourceChoice", Description)
                .arg(QString::fromUtf8(PageUrl.data(), static_cast<qsizetype>(PageUrl.size())),
                     settingsFile, QString::number(MaxSourceCount), SourceCacheFolder()) +
-           generated.mid(generated.indexOf(QLatin1String("\nOptions:")));
+           // Qt's own usage line is left out: it names no options of ours.
+           generated.mid(generated.indexOf(u'\n', generated.indexOf(u'\n') + 1));
 }
 
 // What a settings file that is no regular file is, for the message; empty for a regular file (or a
@@ -102,16 +108,16 @@ QString NotARegularFile(const QString& settingsFile) {
     case std::filesystem::file_type::regular:
         return {};
     case std::filesystem::file_type::directory:
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("SourceChoice", "a folder");
     case std::filesystem::file_type::fifo:
-        return QStringLiteral("a FIFO (named pipe)");
+        return QCoreApplication::translate("SourceChoice", "a FIFO (named pipe)");
     case std::filesystem::file_type::socket:
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("SourceChoice", "a socket");
     case std::filesystem::file_type::character:
     case std::filesystem::file_type::block:
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("SourceChoice", "a device");
     default:
-        return QStringLiteral("of an unknown kind");
+        return QCoreApplication::translate("SourceChoice", "of an unknown kind");
     }
 }
 
@@ -119,26 +125,33 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile))
         return Choice(StartChoice::Action::Run, {});
     if (const QString what = NotARegularFile(settingsFile); !what.isEmpty())
-        return FailedStart(QStringLiteral("The settings file %1 is %2, not a regular file")
+        return FailedStart(QCoreApplication::translate(
+                               "SourceChoice", "The settings file %1 is %2, not a regular file")
                                .arg(settingsFile, what));
     const QSettings settings(settingsFile, QSettings::IniFormat);
     // A value with unquoted commas comes back as a list; an empty item (a trailing comma) is none.
     QStringList texts = settings.value(QStringLiteral("Source")).toStringList();
     texts.removeIf([](const QString& text) { return text.trimmed().isEmpty(); });
     if (settings.status() != QSettings::NoError)
-        return FailedStart(QStringLiteral("The settings file %1 cannot be read").arg(settingsFile));
+        return FailedStart(
+            QCoreApplication::translate("SourceChoice", "The settings file %1 cannot be read")
+                .arg(settingsFile));
     QString badText;
     const std::optional<std::vector<std::string>> sources = SourceUrls(texts, badText);
     if (!sources)
         return FailedStart(
-            QStringLiteral("The Source \"%1\" in %2 is not an absolute http or https URL%3")
+            QCoreApplication::translate(
+                "SourceChoice", "The Source \"%1\" in %2 is not an absolute http or https URL%3")
                 .arg(badText, settingsFile,
-                     texts.size() > 1 ? QStringLiteral(" (an address that holds a comma is "
-                                                       "written in double quotes)")
-                                      : QString()));
+                     texts.size() > 1
+                         ? QCoreApplication::translate(
+                               "SourceChoice",
+                               " (an address that holds a comma is written in double quotes)")
+                         : QString()));
     if (sources->size() > MaxSourceCount)
         return FailedStart(
-            QStringLiteral("The Source in %1 names %2 addresses; at most %3 can be set")
+            QCoreApplication::translate(
+                "SourceChoice", "The Source in %1 names %2 addresses; at most %3 can be set")
                 .arg(settingsFile)
                 .arg(sources->size())
                 .arg(MaxSourceCount));
@@ -158,8 +171,8 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
     if (parser.isSet(options.Version))
         return Choice(StartChoice::Action::Print, "marquel " MARQUEL_VERSION "\n");
     if (!parser.positionalArguments().isEmpty())
-        return Refusal(
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+        return Refusal(QCoreApplication::translate("SourceChoice", "Unexpected argument '%1'.")
+                           .arg(parser.positionalArguments().first()));
     if (!parser.isSet(options.Source))
         return FromSettingsFile(settingsFile);
     QString badText;
@@ -167,11 +180,14 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
         SourceUrls(parser.values(options.Source), badText);
     if (!sources)
         return Refusal(
-            QStringLiteral("--source needs an absolute http or https URL, not '%1'.").arg(badText));
+            QCoreApplication::translate("SourceChoice",
+                                        "--source needs an absolute http or https URL, not '%1'.")
+                .arg(badText));
     if (sources->size() > MaxSourceCount)
-        return Refusal(QStringLiteral("At most %1 sources can be set, not %2.")
-                           .arg(MaxSourceCount)
-                           .arg(sources->size()));
+        return Refusal(
+            QCoreApplication::translate("SourceChoice", "At most %1 sources can be set, not %2.")
+                .arg(MaxSourceCount)
+                .arg(sources->size()));
     return Choice(StartChoice::Action::Run, {}, *sources);
 }
 

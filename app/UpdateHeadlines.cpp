@@ -7,8 +7,10 @@
 #include "RefreshRows.h"
 #include "SourceRefresh.h"
 #include "SourcesAtOnce.h"
+#include "TextOf.h"
 #include "Unit1.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -39,7 +41,7 @@ bool SeveralSources() {
 }
 
 std::string EverySourceFailedMessage(const std::vector<std::string>& failures) {
-    std::string message = "No source could be read:";
+    std::string message = TextOf("Failure", "No source could be read:");
     for (const std::string& failure : failures)
         message += "\n" + failure;
     return message;
@@ -51,7 +53,9 @@ void DescribeRowSources(const MergedRows& merged) {
     for (std::size_t row = 0; row < merged.Sources.size(); ++row) {
         const std::optional<std::size_t> source = merged.Sources[row];
         images[row]->setAccessibleDescription(
-            source ? QString::fromStdString("From " + Form1->HeadlineSources[*source]) : QString());
+            source ? QCoreApplication::translate("Headline", "From %1")
+                         .arg(QString::fromStdString(Form1->HeadlineSources[*source]))
+                   : QString());
     }
 }
 

@@ -5,11 +5,14 @@
 // a double click on the icon with any mouse button brings both back. It has no tooltip, no menu
 // and no events of its own; it is removed when it is destroyed. When the notification area goes
 // away while the window is hidden in it, the window comes back; when a notification area comes
-// back, so does the icon.
+// back, so does the icon. A desktop without any notification area is an ordinary one on Linux:
+// the icon then waits for one to start, and minimising leaves the window minimised with its
+// taskbar entry, the only way back there.
 
 #include "TrayHost.h"
 
 #include <QSystemTrayIcon>
+#include <memory>
 
 class TImageList;
 
@@ -20,13 +23,13 @@ public:
     TTrayIcon(const TTrayIcon&) = delete;
     TTrayIcon& operator=(const TTrayIcon&) = delete;
 
-    // Showing puts the icon in place with the application icon as its picture and installs the
-    // interception; raises EOutOfResources when there is no notification area to take it.
+    // Showing puts the icon in place with the application icon as its picture, as soon as a
+    // notification area is there to take it, and installs the interception.
     void SetVisible(bool visible);
-    bool Visible() const { return icon_.isVisible(); }
+    bool Visible() const { return shown_; }
     // From now on the picture is image 0 of the list.
     void SetIcons(TImageList* icons);
-    QIcon Picture() const { return icon_.icon(); }
+    QIcon Picture() const { return picture_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,14 +37,17 @@ protected:
 private:
     void Show();
     void Hide();
+    void MakeIconWhenHostIsThere();
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
     void OnEmbeddedIconEvent(const QEvent& event);
     void OnTrayHostChanged();
     void HideMinimisedMainForm();
 
-    QSystemTrayIcon icon_;
-    // Made after the icon: Qt settles the kind of notification area when the first icon is made.
     TrayHost host_;
+    // Made once a notification area is there: Qt settles its kind when the first icon is made.
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    QIcon picture_;
+    bool shown_ = false;
     bool hostWasAvailable_ = true;
     // Set once the icon is seen living in a window of its own embedded in an XEmbed tray.
     bool embedded_ = false;
