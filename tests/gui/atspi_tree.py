@@ -6,6 +6,8 @@ Usage: atspi_tree.py buttons      one line per push button: its name
        atspi_tree.py roles        one line per object below the window: its role and name
        atspi_tree.py window       the window's role and name
        atspi_tree.py press N      the Press action of push button N (from 1)
+       atspi_tree.py boxes        one line per object in the program's other windows (its boxes
+                                  and dialogs): its role and name
 Exits 1 when the program is not on the bus.
 """
 import sys
@@ -54,6 +56,11 @@ def main(command, *args):
     elif command == "window":
         top = window()
         print(f"{top.getRoleName()}\t{top.name}")
+    elif command == "boxes":
+        for top in application():
+            if top is not None and top.name != "Marquel":
+                for node in descendants(top):
+                    print(f"{node.getRoleName()}\t{node.name}")
     elif command == "press":
         button = buttons()[int(args[0]) - 1]
         action = button.queryAction()

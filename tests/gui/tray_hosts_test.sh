@@ -39,7 +39,7 @@ test_xembed_tray() {
 # Iconified by the window manager and still in its client list: the taskbar entry stays.
 is_iconified() { xprop -id "$1" WM_STATE | grep -q Iconic && in_client_list "$1"; }
 
-test_no_area_at_start_then_one_starts() { # start_tray or start_sni_host
+test_no_area_at_start_then_one_starts() { # how to start an area, how to restore from its icon
     start_marquel
     has_no_error_box || fail "an error box without a notification area"
     xdotool windowminimize "$WINDOW"
@@ -48,13 +48,17 @@ test_no_area_at_start_then_one_starts() { # start_tray or start_sni_host
     is_iconified "$WINDOW" || fail "minimising without a notification area took the taskbar entry"
     wmctrl -i -a "$WINDOW"
     expect_shown_on_top "$WINDOW" "activation from the taskbar"
-    "$@"
+    $1
     wait_for 5 has_any_icon || fail "no icon in the notification area that started later ($1)"
     minimise
+    $2
+    expect_shown_on_top "$WINDOW" "$2 in the notification area that started later"
     close_marquel
 }
 
 has_any_icon() { has_tray_icon || has_sni_icon; }
+double_click_tray_icon() { xdotool mousemove --window "$(tray_icon)" 11 11 click --repeat 2 --delay 100 1; }
+start_sni_host_and_watcher() { start_sni_host -w; }
 
 click_sni_icon() {
     local x y
@@ -99,9 +103,9 @@ test_sni_host_whose_watcher_stays() {
 start_x no
 start_session_bus
 serve_page "$PAGE"
-test_no_area_at_start_then_one_starts start_tray
+test_no_area_at_start_then_one_starts start_tray double_click_tray_icon
 stop "$TRAY_PID"
-test_no_area_at_start_then_one_starts start_sni_host -w
+test_no_area_at_start_then_one_starts start_sni_host_and_watcher click_sni_icon
 stop "$SNI_HOST_PID"
 test_xembed_tray
 test_sni_host_with_its_own_watcher

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The shipped binary speaks the user's language: under a Japanese locale --help and a refused
+# option answer in Japanese (Qt's own parser texts too), and a set source's failure text in the
+# failed start's box reads Japanese to a screen reader; under LANG=C all of it is English.
+# Usage (inside netns-run): language_test.sh MARQUEL
+set -euo pipefail
+source "$(dirname "$0")/session.sh"
+session_start
+MARQUEL=$1
+TREE="$(dirname "$0")/atspi_tree.py"
+
+tree() { /usr/bin/python3 "$TREE" "$@"; } # Debian's python, which has pyatspi
+
+# Runs marquel without a display in a locale; its standard output and error go to out and err.
+run_in() { # LANG value, arguments...
+    local lang=$1
+    shift
+    env -u DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$lang" "$MARQUEL" "$@" \
+        >"$WORK/out" 2>"$WORK/err" </dev/null || true
+}
+
+expect_in() { # file, text, what
+    grep -qF -- "$2" "$WORK/$1" || fail "$3: $(cat "$WORK/$1")"
+}
+
+test_command_line_in_japanese_and_english() {
+    run_in ja_JP.UTF-8 --help
+    expect_in out "使い方: marquel [--source URL]..." "Japanese --help"
+    expect_in out "このヘルプを表示して終了します。" "Japanese --help options"
+    expect_in out "オプション:" "Qt's own heading in Japanese --help"
+    run_in ja_JP.UTF-8 --bogus
+    expect_in err "'bogus' は未知のオプションです。" "Japanese refusal of an unknown option"
+    run_in ja_JP.UTF-8 --source ftp://x.jp/
+    expect_in err "--source には http または https の絶対 URL が必要です。" "Japanese refusal"
+    run_in C --help
+    expect_in out "Usage: marquel [--source URL]..." "English --help"
+    expect_in out "Show this help and end." "English --help options"
+    run_in C --bogus
+    expect_in err "Unknown option 'bogus'." "English refusal of an unknown option"
+}
+
+box_reads() { tree boxes | grep -qF "$1"; }
+
+test_failure_text_in_the_box() { # LANG value, the text the box shows
+    LANG=$1 "$MARQUEL" --source "http://$MARQUEL_PAGE_HOST/feed.xml" >"$WORK/app.log" 2>&1 &
+    local app=$!
+    SESSION_PIDS+=("$app")
+    wait_for 15 has_error_box || fail "no box for the failed source under LANG=$1"
+    wait_for 10 box_reads "$2" || fail "box under LANG=$1: $(tree boxes | paste -sd'|')"
+    answer_error_box
+    expect_exit_zero "$app" "after the failed start under LANG=$1"
+}
+
+test_command_line_in_japanese_and_english
+start_x yes
+start_accessibility_bus
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset LANGUAGE LC_ALL LC_MESSAGES
+echo 5 >"$WORK/short" # every answer ends after 5 bytes: the source fails with a text of ours
+serve_page /dev/null --short-file "$WORK/short"
+echo '<rss><channel><item><title>t</title></item></channel></rss>' >"$WORK/page.html"
+test_failure_text_in_the_box ja_JP.UTF-8 "バイトのうち 5 バイトを受け取ったところで接続が切れました"
+test_failure_text_in_the_box C "The connection closed after 5 of"
+echo "language test passed"
