@@ -3,7 +3,7 @@
 // The program's one form and the free functions of its unit. Code of the unit reaches the form and
 // its components through Form1, inside the handlers too.
 
-#include "HeadlineParser.h"
+#include "HeadlineRow.h"
 #include "TApplication.h"
 #include "TForm.h"
 #include "TImage.h"

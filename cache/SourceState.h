@@ -4,8 +4,7 @@
 // each kind of answer changes it. Pure rules, no Qt and no network.
 
 #include "CacheRules.h"
-#include "HeadlineMerge.h"
-#include "HeadlineParser.h"
+#include "HeadlineRow.h"
 
 #include <array>
 #include <optional>

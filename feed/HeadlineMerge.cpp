@@ -1,6 +1,6 @@
 #include "HeadlineMerge.h"
 
-#include "HeadlineParser.h"
+#include "HeadlineRow.h"
 
 #include <algorithm>
 #include <map>

@@ -4,14 +4,11 @@
 // an item's link and date, so the rows' own type (and the encoding of their titles) stays the
 // caller's.
 
-#include <chrono>
+#include "HeadlineRow.h"
+
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
-
-// When an item was published, in UTC; nothing when the item gives no date that can be read.
-using ItemTime = std::optional<std::chrono::sys_seconds>;
 
 struct MergeItem {
     std::string Link; // empty when the item has none; two empty links are never the same

@@ -5,7 +5,7 @@
 // searches. It parses no HTML; odd pages give odd but well-defined rows, never a failure.
 
 #include "FeedConfig.h"
-#include "TextEncoding.h"
+#include "HeadlineRow.h"
 
 #include <algorithm>
 #include <array>
@@ -31,15 +31,6 @@ std::string SubText(std::string_view text, TextPos from, TextPos count);
 // occurrence that begins on the second byte of a Shift_JIS double-byte character (an odd run of
 // lead bytes directly before it) is not taken.
 std::string RemoveAllIgnoringCase(std::string_view text, std::string_view pattern);
-
-struct HeadlineRow {
-    std::string Title;
-    std::string Link;
-    TextEncoding TitleEncoding = TextEncoding::Cp932; // a set source's feed titles are UTF-8
-};
-
-inline constexpr int HeadlineRowCount = 7;
-using HeadlineRows = std::array<HeadlineRow, HeadlineRowCount>;
 
 inline constexpr std::string_view BlockStartMarker = "<!---midashi-->";
 inline constexpr std::string_view BlockEndMarker = "<!---/midashi-->";

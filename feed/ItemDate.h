@@ -2,7 +2,7 @@
 
 // The date of a feed item, as RSS and Atom write it. Qt Core only; no GUI.
 
-#include "HeadlineMerge.h"
+#include "HeadlineRow.h"
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 // resolves to 127.0.0.1 through /etc/hosts, which the tests may rewrite.
 
 #include "ChildServer.h"
+#include "CurlEncodings.h"
 #include "HeadlineParser.h"
 #include "Iconv.h"
 #include "KanjiConversion.h"
@@ -685,7 +686,7 @@ protected:
     static std::string RequestHead(const std::string& path, const std::string& conditional = "") {
         return "GET " + path + " HTTP/1.1\r\nHost: " + PageHost() +
                "\r\nUser-Agent: " + SourceUserAgent() +
-               "\r\nAccept-Encoding: deflate, gzip, br, zstd\r\n" + conditional + "\r\n";
+               "\r\nAccept-Encoding: " + DecodedEncodings() + "\r\n" + conditional + "\r\n";
     }
 };
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string HandlerExec = MARQUEL_TEST_HANDLER_EXEC;
 
 const FakeDesktop& PrivateDesktop =
@@ -56,24 +54,17 @@ std::vector<std::string> HandlerArguments(const std::string& link) {
 
 class UnservedHandlerTest : public testing::TestWithParam<LinkCase> {};
 
+const LinkOpener DesktopLaunch{OpenInDesktopHttpHandler, HandlerArguments("")};
+
 TEST_P(UnservedHandlerTest, ReceivesTheLinkAsOneArgument) {
-    ASSERT_TRUE(OpenInDesktopHttpHandler(Expand(GetParam().Link, Desktop().Root)));
-    const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
-    ASSERT_EQ(records.size(), 1U);
-    EXPECT_EQ(records[0].Arguments, HandlerArguments(Expand(GetParam().Received, Desktop().Root)));
-    EXPECT_FALSE(fs::exists(Desktop().Root / "pwned"));
+    ExpectOpenedAsOneArgument(Desktop(), DesktopLaunch, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, UnservedHandlerTest, testing::ValuesIn(HostileLinks),
                          [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(UnservedHandlerStartTest, OptionLikeLinkStartsNothing) {
-    EXPECT_FALSE(OpenInDesktopHttpHandler("--remote-debugging-port=9222"));
-    EXPECT_FALSE(OpenInDesktopHttpHandler("-private"));
-    ASSERT_TRUE(OpenInDesktopHttpHandler("http://a.jp/after"));
-    const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
-    ASSERT_EQ(records.size(), 1U);
-    EXPECT_EQ(records[0].Arguments, HandlerArguments("http://a.jp/after"));
+    ExpectOptionLikeLinksStartNothing(Desktop(), DesktopLaunch);
 }
 
 TEST(UnservedHandlerStartTest, EmptyLinkStartsTheHandlerWithoutOne) {

@@ -45,11 +45,12 @@ all_answered() {
 
 # A tick's refresh hangs; a click meanwhile opens the link that the refresh before it published.
 test_click_during_a_hanging_refresh() {
-    local old new
+    local old new before
     old=$(page_link "$PAGE" 3)
     echo "$FETCH_DELAY" >"$WORK/delay" # every refresh from now on hangs
     wait_for $((FETCH_DELAY + TICK + 5)) all_answered || fail "a refresh was never answered"
-    replace_page sed 's#/int/a003\.html#/int/b003.html#' "$PAGE"
+    # A new link and a new title: the title shows when the window has published the slow answer.
+    replace_page sed 's#/int/a003\.html">#/int/b003.html">New #' "$PAGE"
     new=$(page_link "$WORK/page.html" 3)
     [ "$new" != "$old" ] || fail "the changed page keeps row 3's link"
     wait_for $((TICK + 5)) has_requests_beyond "$SERVED" || fail "no refresh on the tick"
@@ -57,14 +58,18 @@ test_click_during_a_hanging_refresh() {
     wait_for 5 has_launches 4 || fail "a click during the fetch was not served"
     [ "$(answer_count)" -eq "$SERVED" ] || fail "served only after the fetch ended"
     expect_launch 4 "$old"
+    before=$(window_picture)
     rm "$WORK/delay"
     wait_for $((FETCH_DELAY + 5)) has_answers_beyond "$SERVED" ||
         fail "the slow refresh was never answered"
-    sleep 1 # the answer is in; let the window publish it
+    wait_for 5 window_picture_differs "$before" || fail "the slow answer was never shown"
     click_bullet 3
     wait_for 5 has_launches 5 || fail "no launch after the slow refresh"
     expect_launch 5 "$new"
 }
+
+window_picture() { import -window "$WINDOW" rgb:- | md5sum; }
+window_picture_differs() { [ "$(window_picture)" != "$1" ]; }
 
 test_double_click_opens_the_row_once() {
     local row5 before left top

@@ -4,6 +4,7 @@
 
 #include "ChildServer.h"
 #include "Exception.h"
+#include "FailureMessage.h"
 #include "LoopbackServer.h"
 #include "TNMHTTP.h"
 #include "TestApplication.h"
@@ -54,12 +55,7 @@ protected:
     }
 
     std::optional<std::string> GetFails(const std::string& url) {
-        try {
-            Http.Get(url);
-        } catch (const ESockError& e) {
-            return e.Message;
-        }
-        return std::nullopt;
+        return FailureMessage<ESockError>([&] { Http.Get(url); });
     }
 
     QTemporaryFile PageFile;

@@ -2,6 +2,7 @@
 // documentation address standing for a host on the internet; the page host resolves to 127.0.0.1.
 
 #include "Exception.h"
+#include "FailureMessage.h"
 #include "HttpWait.h"
 #include "LoopbackServer.h"
 #include "TNMHTTP.h"
@@ -31,12 +32,7 @@ protected:
     // The message of the exception that Get raised, or nullopt when it returned.
     std::optional<std::string> GetFails(const std::string& url,
                                         NetworkReach reach = NetworkReach::FromStart) {
-        try {
-            Http.Get(url, HttpDeadline(std::chrono::seconds(5)), reach);
-        } catch (const Exception& e) {
-            return e.Message;
-        }
-        return std::nullopt;
+        return FailureMessage([&] { Http.Get(url, HttpDeadline(std::chrono::seconds(5)), reach); });
     }
 
     TNMHTTP Http;

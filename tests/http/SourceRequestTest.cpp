@@ -2,7 +2,9 @@
 
 #include "SourceRequest.h"
 
+#include "CurlEncodings.h"
 #include "Exception.h"
+#include "FailureMessage.h"
 #include "HttpWait.h"
 #include "LoopbackServer.h"
 #include "TNMHTTP.h"
@@ -26,21 +28,15 @@ protected:
     void Get(const std::string& url, std::vector<std::string> conditional = {}) {
         Http.Get(url, HttpDeadline(Http.TimeOut), SourceRequest{std::move(conditional)});
     }
-    std::string GetFails(const std::string& url) {
-        try {
-            Get(url);
-        } catch (const Exception& e) {
-            return e.Message;
-        }
-        return "(no failure)";
+    std::optional<std::string> GetFails(const std::string& url) {
+        return FailureMessage([&] { Get(url); });
     }
 
     TNMHTTP Http;
     int Failures = 0;
 };
 
-// The Accept-Encoding line of this libcurl: every compression it decodes.
-const std::string AcceptEncoding = "Accept-Encoding: deflate, gzip, br, zstd\r\n";
+const std::string AcceptEncoding = "Accept-Encoding: " + DecodedEncodings() + "\r\n";
 
 TEST_F(SourceRequestTest, FirstAndConditionalRequestsHaveExactlyTheseBytes) {
     LoopbackServer server(Answering(HttpAnswer("200 OK", "", "feed")));
@@ -54,7 +50,8 @@ TEST_F(SourceRequestTest, FirstAndConditionalRequestsHaveExactlyTheseBytes) {
     EXPECT_EQ(server.Requests()[1],
               "GET /feed.xml HTTP/1.1\r\n" + host + agent + AcceptEncoding +
                   "If-None-Match: W/\"17\"\r\nIf-Modified-Since: Sat\r\n\r\n");
-    EXPECT_TRUE(SourceUserAgent().starts_with("Marquel/0.")) << SourceUserAgent();
+    EXPECT_EQ(SourceUserAgent(),
+              "Marquel/" MARQUEL_VERSION " (desktop headline ticker; asks at most once a minute)");
 }
 
 TEST_F(SourceRequestTest, NotModifiedAnswersOnlyAConditionalRequest) {
@@ -108,7 +105,7 @@ TEST_F(SourceRequestTest, TheBodyEndsWhereItsHeadSaysOnAConnectionLeftOpen) {
 
 TEST_F(SourceRequestTest, ABodyCutShortFails) {
     LoopbackServer server(Answering("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nfeed"));
-    EXPECT_EQ(GetFails(server.Url()).rfind("The page could not be fetched", 0), 0u);
+    EXPECT_EQ(GetFails(server.Url()).value_or("").rfind("The page could not be fetched", 0), 0u);
 }
 
 TEST_F(SourceRequestTest, OnlyLeadingPermanentRedirectsTellWhereTheAddressMoved) {

@@ -2,6 +2,7 @@
 
 #include "CurlTransfer.h"
 #include "Exception.h"
+#include "FailureMessage.h"
 #include "LoopbackServer.h"
 #include "TestApplication.h"
 
@@ -36,12 +37,7 @@ protected:
 
     // The message of the exception that Get raised, or nullopt when it returned.
     template <typename E = Exception> std::optional<std::string> GetFails(const std::string& url) {
-        try {
-            Http.Get(url);
-        } catch (const E& e) {
-            return e.Message;
-        }
-        return std::nullopt;
+        return FailureMessage<E>([&] { Http.Get(url); });
     }
 
     TNMHTTP Http;

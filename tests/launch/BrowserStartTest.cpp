@@ -10,8 +10,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const FakeDesktop& PrivateDesktop = RegisterFakeDesktop("@ %u");
 
 const FakeBrowserEnvironment& Desktop() {
@@ -40,24 +38,17 @@ TEST(DesktopRegistryTest, ShowsOnlyTheBrowserCommandKey) {
 
 class HostileLinkTest : public testing::TestWithParam<LinkCase> {};
 
+const LinkOpener Click{OpenLink, {}};
+
 TEST_P(HostileLinkTest, ReachesTheBrowserAsItsOnlyArgument) {
-    ASSERT_TRUE(OpenLink(Expand(GetParam().Link, Desktop().Root)));
-    const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
-    ASSERT_EQ(records.size(), 1U);
-    EXPECT_EQ(records[0].Arguments, std::vector{Expand(GetParam().Received, Desktop().Root)});
-    EXPECT_FALSE(fs::exists(Desktop().Root / "pwned"));
+    ExpectOpenedAsOneArgument(Desktop(), Click, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, HostileLinkTest, testing::ValuesIn(HostileLinks),
                          [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(BrowserStartTest, OptionLikeLinkStartsNothing) {
-    EXPECT_FALSE(OpenLink("--remote-debugging-port=9222"));
-    EXPECT_FALSE(OpenLink("-private"));
-    ASSERT_TRUE(OpenLink("http://a.jp/after"));
-    const auto records = TakeBrowserRecords(Desktop().RecordFolder, 1);
-    ASSERT_EQ(records.size(), 1U);
-    EXPECT_EQ(records[0].Arguments, std::vector<std::string>{"http://a.jp/after"});
+    ExpectOptionLikeLinksStartNothing(Desktop(), Click);
 }
 
 TEST(BrowserStartTest, EmptyLinkStartsTheBrowserWithoutArguments) {

@@ -146,3 +146,26 @@ std::string Expand(std::string text, const fs::path& folder) {
     }
     return text;
 }
+
+void ExpectOpenedAsOneArgument(const FakeBrowserEnvironment& desktop, const LinkOpener& opener,
+                               const LinkCase& row) {
+    ASSERT_TRUE(opener.Open(Expand(row.Link, desktop.Root)));
+    const auto records = TakeBrowserRecords(desktop.RecordFolder, 1);
+    ASSERT_EQ(records.size(), 1U);
+    std::vector<std::string> expected = opener.Leading;
+    expected.push_back(Expand(row.Received, desktop.Root));
+    EXPECT_EQ(records[0].Arguments, expected);
+    EXPECT_FALSE(fs::exists(desktop.Root / "pwned"));
+}
+
+void ExpectOptionLikeLinksStartNothing(const FakeBrowserEnvironment& desktop,
+                                       const LinkOpener& opener) {
+    EXPECT_FALSE(opener.Open("--remote-debugging-port=9222"));
+    EXPECT_FALSE(opener.Open("-private"));
+    ASSERT_TRUE(opener.Open("http://a.jp/after"));
+    const auto records = TakeBrowserRecords(desktop.RecordFolder, 1);
+    ASSERT_EQ(records.size(), 1U);
+    std::vector<std::string> expected = opener.Leading;
+    expected.push_back("http://a.jp/after");
+    EXPECT_EQ(records[0].Arguments, expected);
+}

@@ -5,6 +5,7 @@
 // arguments) and, if asked for, a desktop entry for it named as the default http handler.
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -69,3 +70,19 @@ extern const std::vector<LinkCase> HostileLinks;
 
 // The text with every "@" replaced by the folder.
 std::string Expand(std::string text, const std::filesystem::path& folder);
+
+// One way of starting the browser on a link (the click's OpenLink, the desktop's own launch) and
+// the arguments that the browser receives before the link.
+struct LinkOpener {
+    std::function<bool(const std::string&)> Open;
+    std::vector<std::string> Leading;
+};
+
+// Opens the row's link with `opener` and checks that one browser received it as exactly one
+// argument after the leading ones, and that no shell ran any of it.
+void ExpectOpenedAsOneArgument(const FakeBrowserEnvironment& desktop, const LinkOpener& opener,
+                               const LinkCase& row);
+
+// Checks that links that look like options start nothing, and that the next link still opens.
+void ExpectOptionLikeLinksStartNothing(const FakeBrowserEnvironment& desktop,
+                                       const LinkOpener& opener);

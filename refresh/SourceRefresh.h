@@ -4,15 +4,15 @@
 // answer is fresh or the server asked to wait, conditional requests, permanent moves and the named
 // feed remembered, and all of it kept in the source's cache file across restarts.
 
-#include "HeadlineParser.h"
+#include "HeadlineRow.h"
 #include "RefreshRows.h"
+#include "SourceFetch.h"
 #include "SourceState.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 
-class HttpDeadline;
 class TNMHTTP;
 
 class SourceRefresh {
@@ -28,7 +28,9 @@ public:
     // The rows to publish, or none to keep the rows as they are. The first call is the start:
     // when the cached answer is fresh, unchanged (304) or the server asks to wait, it gives the
     // cached rows, and raises Exception saying when the server allows the next request when there
-    // are none. Raises as the component and the reader do otherwise.
+    // are none. Raises as the fetch and the reader do otherwise.
+    std::optional<HeadlineRows> Refresh(SourceFetch& fetch);
+    // The same through the component, under one deadline of its TimeOut.
     std::optional<HeadlineRows> Refresh(TNMHTTP& http);
 
     const std::string& Address() const { return Source; }
@@ -40,10 +42,13 @@ public:
 
 private:
     enum class Reply { Content, Unchanged, Wait, Failed };
+    struct Asked {
+        Reply Kind;
+        FetchAnswer Answer;
+    };
 
-    std::optional<HeadlineRows> Fetch(TNMHTTP& http, TimePoint now, bool start);
-    Reply Ask(TNMHTTP& http, const std::string& url, const HttpDeadline& deadline, TimePoint now,
-              bool publicOnly);
+    std::optional<HeadlineRows> Fetch(SourceFetch& fetch, TimePoint now, bool start);
+    Asked Ask(SourceFetch& fetch, const std::string& url, TimePoint now, bool publicOnly);
     std::optional<HeadlineRows> Took(SourceAnswerRows answer, TimePoint now);
     std::optional<HeadlineRows> Held(Reply reply, bool start, const std::string& url) const;
     void Save();

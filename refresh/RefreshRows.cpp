@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "FeedReader.h"
+#include "HeadlineParser.h"
 #include "HttpAnswer.h"
 #include "KanjiConversion.h"
 

@@ -1,5 +1,7 @@
 #include "CachedMerge.h"
 
+#include "HeadlineMerge.h"
+
 namespace {
 
 // A source's items and, for each, the row of its cached rows that holds it.

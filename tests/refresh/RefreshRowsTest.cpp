@@ -5,6 +5,7 @@
 
 #include "Exception.h"
 #include "FeedTestSupport.h"
+#include "HeadlineParser.h"
 #include "KanjiConversion.h"
 
 #include <functional>

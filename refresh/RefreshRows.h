@@ -3,8 +3,7 @@
 // What a refresh makes of the answers it fetched: the rows to publish, or none. Rules over an
 // answer's status and body only, no network and no form, so that tests can call them directly.
 
-#include "HeadlineMerge.h"
-#include "HeadlineParser.h"
+#include "HeadlineRow.h"
 
 #include <optional>
 #include <string>

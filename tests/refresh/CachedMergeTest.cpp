@@ -29,17 +29,16 @@ std::vector<std::string> Shown(const MergedRows& merged) {
     return shown;
 }
 
+// The order itself is MergeSources' (its own table); these are what the cache's rows add to it.
 TEST(MergeCachedRows, TakesEachSourcesLastGoodItemsByDate) {
     struct Case {
         const char* Name;
         std::vector<std::optional<CachedRows>> Sources;
         std::vector<std::string> Rows;
     };
-    const CachedRows a = RowsOf({Dated("a1", 50), Dated("a2", 30), Dated("a3", 10)});
     const CachedRows b = RowsOf({Dated("b1", 40), Dated("b2", 20)});
     const CachedRows undated = RowsOf({{"u1", "http://u/1"}, {}, {"", "http://u/3"}});
     const Case cases[] = {
-        {"interleaved dates", {a, b}, {"a1@0", "b1@1", "a2@0", "b2@1", "a3@0", "", ""}},
         {"a source that never gave rows keeps its place",
          {std::nullopt, b},
          {"b1@1", "b2@1", "", "", "", "", ""}},
@@ -47,9 +46,6 @@ TEST(MergeCachedRows, TakesEachSourcesLastGoodItemsByDate) {
          {undated, b},
          {"b1@1", "b2@1", "u1@0", "@0", "", "", ""}},
         {"nothing at all", {std::nullopt, std::nullopt}, {"", "", "", "", "", "", ""}},
-        {"seven at most",
-         {a, b, RowsOf({Dated("c1", 60), Dated("c2", 5)})},
-         {"c1@2", "a1@0", "b1@1", "a2@0", "b2@1", "a3@0", "c2@2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

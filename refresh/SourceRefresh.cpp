@@ -3,11 +3,8 @@
 #include "Cp932Conversion.h"
 #include "Exception.h"
 #include "HttpAnswer.h"
-#include "HttpWait.h"
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
-#include "SourceRequest.h"
-#include "TNMHTTP.h"
 
 #include <utility>
 
@@ -46,6 +43,11 @@ SourceRefresh::SourceRefresh(std::string source, TimeSource now)
 }
 
 std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
+    ComponentFetch fetch(http);
+    return Refresh(fetch);
+}
+
+std::optional<HeadlineRows> SourceRefresh::Refresh(SourceFetch& fetch) {
     const bool start = !std::exchange(Started, true);
     const TimePoint now = Now();
     Failure.clear();
@@ -53,7 +55,7 @@ std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
         return Held(State.Rows ? Reply::Unchanged : Reply::Wait, start,
                     AddressToAsk(State, Source, now));
     try {
-        std::optional<HeadlineRows> rows = Fetch(http, now, start);
+        std::optional<HeadlineRows> rows = Fetch(fetch, now, start);
         Save();
         return rows;
     } catch (...) {
@@ -62,27 +64,28 @@ std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
     }
 }
 
-std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, bool start) {
-    const HttpDeadline deadline(http.TimeOut); // one bound for the page and the feed it names
+std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint now, bool start) {
     std::string url = AddressToAsk(State, Source, now);
     const bool askedFeed = url == State.FeedUrl;
-    Reply reply = Ask(http, url, deadline, now, askedFeed && State.FeedPublicOnly);
-    if (reply == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer = SourceRowsToPublish(http.StatusCode, std::move(http.Body), url);
+    Asked asked = Ask(fetch, url, now, askedFeed && State.FeedPublicOnly);
+    if (asked.Kind == Reply::Content && !askedFeed) {
+        SourceAnswerRows answer =
+            SourceRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body), url);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer), now);
         }
         // A page on a public host may not name a feed on this machine or a private network.
-        const bool publicOnly = http.StartedOnPublicHost();
+        const bool publicOnly = asked.Answer.StartedOnPublicHost;
         NoteNamedFeed(State, answer.FeedUrl, now, publicOnly);
         url = std::move(answer.FeedUrl);
-        reply = Ask(http, url, deadline, now, publicOnly);
+        asked = Ask(fetch, url, now, publicOnly);
     }
-    if (reply != Reply::Content)
-        return Held(reply, start, url);
+    if (asked.Kind != Reply::Content)
+        return Held(asked.Kind, start, url);
     try {
-        return Took(NamedFeedRowsToPublish(http.StatusCode, std::move(http.Body), url, Source),
+        return Took(NamedFeedRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body),
+                                           url, Source),
                     now);
     } catch (const Exception&) {
         NoteFailure(State, url); // a remembered feed that is no feed now: ask the page again
@@ -90,29 +93,28 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(TNMHTTP& http, TimePoint now, b
     }
 }
 
-SourceRefresh::Reply SourceRefresh::Ask(TNMHTTP& http, const std::string& url,
-                                        const HttpDeadline& deadline, TimePoint now,
+SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& url, TimePoint now,
                                         bool publicOnly) {
-    http.Get(url, deadline, SourceRequest{ConditionalLinesFor(State, url, Source)},
-             publicOnly ? NetworkReach::PublicOnly : NetworkReach::FromStart);
-    Last = HeaderValues::Of(http.Header);
-    if (IsFailureStatus(http.StatusCode) && !AsksToWait(http.StatusCode)) {
+    FetchAnswer answer = fetch.Get(url, ConditionalLinesFor(State, url, Source), publicOnly);
+    Last = HeaderValues::Of(answer.Header);
+    const int status = answer.StatusCode;
+    if (IsFailureStatus(status) && !AsksToWait(status)) {
         NoteFailure(State, url);
-        Failure = url + " answered with status " + std::to_string(http.StatusCode);
-        return Reply::Failed;
+        Failure = url + " answered with status " + std::to_string(status);
+        return {Reply::Failed, {}};
     }
     // A move is remembered once the new address answers as a server that is there.
-    if (!http.MovedTo.empty())
-        NoteMovedForGood(State, Source, url, http.MovedTo);
-    if (http.StatusCode == 304) {
+    if (!answer.MovedTo.empty())
+        NoteMovedForGood(State, Source, url, answer.MovedTo);
+    if (status == 304) {
         NoteNotModified(State, Last.Fields(), now);
-        return Reply::Unchanged;
+        return {Reply::Unchanged, {}};
     }
-    if (AsksToWait(http.StatusCode)) {
+    if (AsksToWait(status)) {
         NoteAskedToWait(State, Last.Fields(), now);
-        return Reply::Wait;
+        return {Reply::Wait, {}};
     }
-    return Reply::Content;
+    return {Reply::Content, std::move(answer)};
 }
 
 std::optional<HeadlineRows> SourceRefresh::Took(SourceAnswerRows answer, TimePoint now) {

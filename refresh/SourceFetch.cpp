@@ -1,0 +1,17 @@
+#include "SourceFetch.h"
+
+#include "SourceRequest.h"
+#include "TNMHTTP.h"
+
+#include <utility>
+
+ComponentFetch::ComponentFetch(TNMHTTP& http) : Http(http), Deadline(http.TimeOut) {}
+
+FetchAnswer ComponentFetch::Get(const std::string& url,
+                                const std::vector<std::string>& conditionalLines, bool publicOnly) {
+    Http.Get(url, Deadline, SourceRequest{conditionalLines},
+             publicOnly ? NetworkReach::PublicOnly : NetworkReach::FromStart);
+    // The body moves out: the component's copy is read by no one after this, and may be 8 MiB.
+    return {Http.StatusCode, Http.Header, std::move(Http.Body), Http.MovedTo,
+            Http.StartedOnPublicHost()};
+}
