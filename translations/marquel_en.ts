@@ -87,6 +87,10 @@
         <source>No source could be read:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1, which %2 names as its feed, is no RSS or Atom feed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Headline</name>

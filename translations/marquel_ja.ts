@@ -87,6 +87,10 @@
         <source>No source could be read:</source>
         <translation>どのソースも読み込めませんでした:</translation>
     </message>
+    <message>
+        <source>%1, which %2 names as its feed, is no RSS or Atom feed</source>
+        <translation>%2 がフィードとして示す %1 は RSS や Atom のフィードではありません</translation>
+    </message>
 </context>
 <context>
     <name>Headline</name>
