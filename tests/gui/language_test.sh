@@ -56,9 +56,10 @@ start_x yes
 start_accessibility_bus
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset LANGUAGE LC_ALL LC_MESSAGES
-echo 5 >"$WORK/short" # every answer ends after 5 bytes: the source fails with a text of ours
+echo 5 >"$WORK/short" # every answer ends after 5 bytes: the source fails with a text of ours,
+# libcurl's reason after it
 serve_page /dev/null --short-file "$WORK/short"
 echo '<rss><channel><item><title>t</title></item></channel></rss>' >"$WORK/page.html"
-test_failure_text_in_the_box ja_JP.UTF-8 "バイトのうち 5 バイトを受け取ったところで接続が切れました"
-test_failure_text_in_the_box C "The connection closed after 5 of"
+test_failure_text_in_the_box ja_JP.UTF-8 "ページを取得できませんでした: "
+test_failure_text_in_the_box C "The page could not be fetched: "
 echo "language test passed"
