@@ -91,6 +91,66 @@
         <source>%1, which %2 names as its feed, is no RSS or Atom feed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The feed cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The feed is not well-formed XML</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (line %2, column %3): %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>elements nest deeper than %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>more than %1 namespaces are declared</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the DTD declares attribute lists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entity &quot;%1&quot; holds markup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The feed expands to more than 8 MiB of text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer is gzip-compressed data that the server did not declare as such (no Content-Encoding)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page names its feed as &quot;%1&quot;, which is no http or https address, and holds no headline block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer is neither an RSS or Atom feed nor a page that names one or holds the headline block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer is XML of another kind (root element &lt;%1&gt;), not an RSS or Atom feed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The feed&apos;s encoding &quot;%1&quot; is not supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer holds a tag with more than %1 attributes, which is not read</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Headline</name>

@@ -91,6 +91,66 @@
         <source>%1, which %2 names as its feed, is no RSS or Atom feed</source>
         <translation>%2 がフィードとして示す %1 は RSS や Atom のフィードではありません</translation>
     </message>
+    <message>
+        <source>The feed cannot be read</source>
+        <translation>フィードを読み込めません</translation>
+    </message>
+    <message>
+        <source>The feed is not well-formed XML</source>
+        <translation>フィードが正しい形式の XML ではありません</translation>
+    </message>
+    <message>
+        <source>%1 (line %2, column %3): %4</source>
+        <translation>%1（%2 行 %3 列）: %4</translation>
+    </message>
+    <message>
+        <source>elements nest deeper than %1</source>
+        <translation>要素の入れ子が %1 段を超えています</translation>
+    </message>
+    <message>
+        <source>more than %1 namespaces are declared</source>
+        <translation>%1 個を超える名前空間が宣言されています</translation>
+    </message>
+    <message>
+        <source>the DTD declares attribute lists</source>
+        <translation>DTD が属性リストを宣言しています</translation>
+    </message>
+    <message>
+        <source>the entity &quot;%1&quot; holds markup</source>
+        <translation>実体「%1」がマークアップを含んでいます</translation>
+    </message>
+    <message>
+        <source>The feed expands to more than 8 MiB of text</source>
+        <translation>フィードを展開すると 8 MiB を超えるテキストになります</translation>
+    </message>
+    <message>
+        <source>The answer is empty</source>
+        <translation>応答が空です</translation>
+    </message>
+    <message>
+        <source>The answer is gzip-compressed data that the server did not declare as such (no Content-Encoding)</source>
+        <translation>応答は gzip で圧縮されたデータですが、サーバーがそのことを示していません（Content-Encoding がありません）</translation>
+    </message>
+    <message>
+        <source>The page names its feed as &quot;%1&quot;, which is no http or https address, and holds no headline block</source>
+        <translation>ページはフィードとして「%1」を示していますが、これは http や https のアドレスではなく、ページに見出しのブロックもありません</translation>
+    </message>
+    <message>
+        <source>The answer is neither an RSS or Atom feed nor a page that names one or holds the headline block</source>
+        <translation>応答は RSS や Atom のフィードでも、フィードを示すページや見出しのブロックを含むページでもありません</translation>
+    </message>
+    <message>
+        <source>The answer is XML of another kind (root element &lt;%1&gt;), not an RSS or Atom feed</source>
+        <translation>応答は別の種類の XML（ルート要素 &lt;%1&gt;）で、RSS や Atom のフィードではありません</translation>
+    </message>
+    <message>
+        <source>The feed&apos;s encoding &quot;%1&quot; is not supported</source>
+        <translation>フィードの文字コード「%1」には対応していません</translation>
+    </message>
+    <message>
+        <source>The answer holds a tag with more than %1 attributes, which is not read</source>
+        <translation>応答に属性が %1 個を超えるタグがあるため、読み込みません</translation>
+    </message>
 </context>
 <context>
     <name>Headline</name>
