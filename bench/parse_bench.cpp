@@ -1,7 +1,7 @@
 // ReadSource over answers of hostile and ordinary shapes, each near the 8 MiB body cap unless its
 // name gives a count: floods of attributes on one tag (which the readers' parsers take in square
-// time), many tags just within the bound, namespaces, nesting, and plain feeds and pages. Every
-// shape must read, or fail, well within a second.
+// time), many tags just within the bound, namespaces, nesting, what is mended or recovered, JSON,
+// and plain feeds and pages. Every shape must read, or fail, well within a second.
 
 #include "FeedReader.h"
 
@@ -166,6 +166,77 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
              return Repeated(
                  "<html><body>", [](int n) { return std::string(n < 500000 ? "<b>" : "</i>"); },
                  "");
+         }},
+        {"feed_bare_ampersands_mended_to_8MiB",
+         [] {
+             return Rss(Repeated(
+                 "", [](int) { return std::string("<item><title>Q & A & B</title></item>"); }, "",
+                 BodyCap - 64));
+         }},
+        {"feed_ampersands_mended_past_the_text_cap",
+         [] {
+             return Rss("<item><title>" + std::string(BodyCap - 100, '&') + "</title></item>");
+         }},
+        {"feed_undeclared_html_references_to_8MiB",
+         [] {
+             return Rss(
+                 "<item><title>" +
+                 Repeated(
+                     "", [](int) { return std::string("&nbsp;&eacute;"); }, "", BodyCap - 100) +
+                 "</title></item>");
+         }},
+        {"feed_html_titles_with_scripts_to_8MiB",
+         [] {
+             return Repeated(
+                 "<feed xmlns='http://www.w3.org/2005/Atom'>",
+                 [](int) {
+                     return std::string("<entry><title type='html'>&lt;b&gt;x&lt;/b&gt; &amp;amp; "
+                                        "&lt;script&gt;a&lt;b&lt;/script&gt;y</title></entry>");
+                 },
+                 "</feed>");
+         }},
+        {"feed_plain_items_cut_short_to_8MiB",
+         [] {
+             return Repeated(
+                 "<rss><channel>",
+                 [](int n) {
+                     return "<item><title>Headline " + std::to_string(n) +
+                            "</title><link>http://a.jp/" + std::to_string(n) + "</link></item>";
+                 },
+                 "<item><title>cut");
+         }},
+        {"json_feed_items_to_8MiB",
+         [] {
+             return Repeated(R"({"version": "https://jsonfeed.org/version/1.1", "items": [)",
+                             [](int n) {
+                                 return R"({"id": ")" + std::to_string(n) +
+                                        R"(", "title": "Headline", )" + R"("url": "http://a.jp/)" +
+                                        std::to_string(n) + R"("},)";
+                             },
+                             "{}]}");
+         }},
+        {"json_small_arrays_to_8MiB",
+         [] {
+             return Repeated(R"({"version": "https://jsonfeed.org/version/1.1", "items": [)",
+                             [](int) { return std::string("[0],"); }, "0]}");
+         }},
+        {"json_nested_255_deep_to_8MiB",
+         [] {
+             const std::string open(254, '['), close(254, ']');
+             return Repeated(R"({"version": "https://jsonfeed.org/version/1.1", "x": [)",
+                             [&](int) { return open + close + ","; }, "0]}");
+         }},
+        {"json_nested_255_deep_to_300000_arrays",
+         [] {
+             const std::string open(254, '['), close(254, ']');
+             return Repeated(R"({"version": "https://jsonfeed.org/version/1.1", "x": [)",
+                             [&](int) { return open + close + ","; }, "0]}",
+                             (300000 / 254 - 1) * 509);
+         }},
+        {"json_numbers_to_2000000_values",
+         [] {
+             return Repeated(R"({"version": "https://jsonfeed.org/version/1.1", "x": [)",
+                             [](int) { return std::string("0,"); }, "0]}", 3999900);
          }},
         {"page_plain_text_to_8MiB",
          [] {

@@ -4,9 +4,15 @@
 #include "EntityExpansion.h"
 #include "FeedText.h"
 #include "HtmlScan.h"
+#include "HtmlText.h"
 #include "ItemDate.h"
+#include "JsonFeed.h"
+#include "MediaType.h"
+#include "ReadingCaps.h"
+#include "XmlRecovery.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <utility>
@@ -15,6 +21,7 @@
 namespace {
 
 const QString AtomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
+const QString Atom03Namespace = QStringLiteral("http://purl.org/atom/ns#");
 const QString XmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 const QString RdfNamespace = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
 const QString DublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/1.1/");
@@ -32,7 +39,7 @@ std::optional<ItemPlace> ItemPlaceOf(const QXmlStreamReader& root) {
         return ItemPlace{QStringLiteral("item"), 3}; // rss/channel/item
     if (name == u"RDF" && space == RdfNamespace)
         return ItemPlace{QStringLiteral("item"), 2}; // items beside the channel
-    if (name == u"feed" && space == AtomNamespace)
+    if (name == u"feed" && (space == AtomNamespace || space == Atom03Namespace))
         return ItemPlace{QStringLiteral("entry"), 2};
     return std::nullopt;
 }
@@ -81,34 +88,65 @@ private:
     int depth_ = 0;
 };
 
+// What the feed does not declare is read as HTML reads it: a named reference as its characters,
+// any other name as the text it is. The reader parses what this gives as markup, so it is given
+// character references. Feeds use a few of HTML's names over and over: each is looked up once
+// (other names are not kept, so that a flood of them costs no memory).
+class HtmlEntities : public QXmlStreamEntityResolver {
+public:
+    QString resolveUndeclaredEntity(const QString& name) override {
+        const auto known = resolved_.constFind(name);
+        if (known != resolved_.cend())
+            return *known;
+        const std::optional<std::u16string> characters = HtmlNamedCharacters(name.toStdU16String());
+        if (!characters)
+            return QStringLiteral("&#38;") + name + u';';
+        QString references;
+        for (const char32_t c : QString::fromStdU16String(*characters).toUcs4())
+            references += QStringLiteral("&#%1;").arg(static_cast<uint>(c));
+        return *resolved_.insert(name, references);
+    }
+
+private:
+    QHash<QString, QString> resolved_;
+};
+
 // One item's title and link, as the item gives them.
 struct ItemFields {
     std::optional<QString> Title;
-    std::string Link;      // <link> of RSS, the alternate <link> of Atom
-    std::string Permalink; // <guid> of RSS, unless it says it is no permalink
-    ItemTime Published;    // <pubDate> of RSS, <published> of Atom
-    ItemTime Changed;      // <dc:date>, <updated> of Atom: for items that give no publication date
+    std::optional<QString> DcTitle; // <dc:title>: for items that give no title of their own
+    std::string Link;               // <link> of RSS, the alternate <link> of Atom
+    std::string Permalink;          // <guid> of RSS, unless it says it is no permalink
+    ItemTime Published; // <pubDate> of RSS, <published> of Atom, <issued> or <created> of Atom 0.3
+    ItemTime Changed;   // <dc:date>, <updated> or <modified>: for items without a publication date
 };
 
 class FeedParser {
 public:
-    FeedParser(QString text, QUrl address) : text_(std::move(text)), scope_(std::move(address)) {}
+    FeedParser(QString text, QUrl address) : text_(std::move(text)), scope_(std::move(address)) {
+        xml_.setEntityResolver(&entities_);
+    }
 
+    // The feed, the failure of a document that declares XML or has a root element other than
+    // html, or nothing for what may be an HTML page.
+    std::optional<SourceReading> Read(bool declaresXml);
+    // True when the reading stopped at a fault that mending the text may get past.
+    bool MayBeMended() const { return xml_.error() == QXmlStreamReader::NotWellFormedError; }
+    QString TakeText() { return std::move(text_); }
+
+private:
     // Reads up to the first element: the root, or nothing on an error or an empty document.
     bool ReadRoot();
-    const QXmlStreamReader& Xml() const { return xml_; }
     SourceReading ReadFeed(const ItemPlace& items);
     // The failure that stopped the reading.
     SourceReading Failed() const;
-
-private:
     QXmlStreamReader::TokenType Next();
     QXmlStreamReader::TokenType ReadToken();
     void CheckExpansion();
     ItemFields ReadItem();
     void ReadItemField(ItemFields& fields, const QString& itemNamespace);
     void ReadDate(ItemTime& date);
-    QString ElementText();
+    QString ElementText(bool dropScripts = false);
     QString LinkText();
     QString Title();
     bool IsAlternateLink() const;
@@ -118,21 +156,14 @@ private:
     QString text_;
     qsizetype given_ = 0; // how much of text_ the reader has been given
     QXmlStreamReader xml_;
+    HtmlEntities entities_;
     BaseScope scope_;
     std::vector<qsizetype> namespacesInScope_{0}; // at each open depth, the root's parent first
     bool expandsTooFar_ = false;
 };
 
-// Feeds nest a few elements deep; the reader's own stack of open elements costs some hundred
-// bytes each, so a page of nothing but start tags would otherwise take hundreds of megabytes.
-constexpr int MaxDepth = 256;
 // The reader looks a prefix up through every namespace declared around it.
 constexpr qsizetype MaxNamespacesInScope = 64;
-// A row shows a few dozen characters of its title: a title keeps this many, and a link written
-// longer is no link, so that a giant field costs no copies of its own.
-constexpr qsizetype MaxFieldSize = 1 << 16;
-// All the text a feed may expand to, in characters: as much as the body cap lets through.
-constexpr qsizetype MaxTextSize = 8 << 20;
 
 // The reader is given the text a piece at a time: given it whole, it would hold the text twice
 // more, once as UTF-8 and once decoded again.
@@ -220,15 +251,21 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
             xml_.name() != items.Name)
             continue;
         const ItemFields fields = ReadItem();
+        if (xml_.hasError())
+            break; // an item that the fault cut into is no item
         if (count < reading.Rows.size()) {
             HeadlineRow& row = reading.Rows[count];
-            row.Title = fields.Title ? TitleCaption(*fields.Title) : std::string();
+            const std::optional<QString>& title = fields.Title ? fields.Title : fields.DcTitle;
+            row.Title = title ? TitleCaption(*title) : std::string();
             row.Link = fields.Link.empty() ? fields.Permalink : fields.Link;
             reading.Dates.push_back(fields.Published ? fields.Published : fields.Changed);
         }
         ++count;
     }
-    return xml_.hasError() ? Failed() : reading;
+    // A feed cut short, as a server that closes early sends it, still gives its complete items.
+    const bool cutAfterItems =
+        xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError && count > 0;
+    return xml_.hasError() && !cutAfterItems ? Failed() : reading;
 }
 
 ItemFields FeedParser::ReadItem() {
@@ -245,13 +282,17 @@ ItemFields FeedParser::ReadItem() {
             ReadItemField(fields, itemNamespace);
         else if (xml_.namespaceUri() == DublinCoreNamespace && xml_.name() == u"date")
             ReadDate(fields.Changed);
+        else if (xml_.namespaceUri() == DublinCoreNamespace && xml_.name() == u"title" &&
+                 !fields.DcTitle)
+            fields.DcTitle = Title();
     }
     return fields;
 }
 
 void FeedParser::ReadItemField(ItemFields& fields, const QString& itemNamespace) {
     const QStringView name = xml_.name();
-    const bool atom = itemNamespace == AtomNamespace;
+    const bool atom03 = itemNamespace == Atom03Namespace;
+    const bool atom = itemNamespace == AtomNamespace || atom03;
     if (name == u"title" && !fields.Title) {
         fields.Title = Title();
     } else if (name == u"link" && atom) {
@@ -265,9 +306,10 @@ void FeedParser::ReadItemField(ItemFields& fields, const QString& itemNamespace)
                xml_.attributes().value(QLatin1String("isPermaLink")).trimmed() != u"false") {
         const QUrl base = scope_.Current();
         fields.Permalink = KeptLink(base, LinkText());
-    } else if ((atom && name == u"published") || (!atom && name == u"pubDate")) {
+    } else if ((atom && name == u"published") || (!atom && name == u"pubDate") ||
+               (atom03 && (name == u"issued" || name == u"created"))) {
         ReadDate(fields.Published);
-    } else if (name == u"updated" && atom) {
+    } else if (atom && (name == u"updated" || name == u"modified")) {
         ReadDate(fields.Changed);
     }
 }
@@ -279,16 +321,28 @@ void FeedParser::ReadDate(ItemTime& date) {
         date = ParseItemDate(text);
 }
 
+bool IsScript(const QXmlStreamReader& xml) {
+    return xml.name().compare(u"script", Qt::CaseInsensitive) == 0 ||
+           xml.name().compare(u"style", Qt::CaseInsensitive) == 0;
+}
+
 // The text of the element just started and of all elements inside it, its end element read too;
-// what comes after the first MaxFieldSize characters and one more is dropped.
-QString FeedParser::ElementText() {
+// what comes after the first MaxFieldSize characters and one more is dropped. With dropScripts,
+// the text of script and style elements, which is code and no reader's words, is dropped too.
+QString FeedParser::ElementText(bool dropScripts) {
     const int depth = scope_.Depth();
+    int scriptDepth = 0; // the depth of the script being dropped, 0 outside one
     QString text;
     while (!xml_.atEnd()) {
         const QXmlStreamReader::TokenType token = Next();
-        if (token == QXmlStreamReader::Characters)
+        if (token == QXmlStreamReader::Characters && scriptDepth == 0)
             text += xml_.text().first(std::min(xml_.text().size(), MaxFieldSize + 1 - text.size()));
-        else if (token == QXmlStreamReader::EndElement && scope_.Depth() < depth)
+        else if (token == QXmlStreamReader::StartElement && dropScripts && scriptDepth == 0 &&
+                 IsScript(xml_))
+            scriptDepth = scope_.Depth();
+        else if (token == QXmlStreamReader::EndElement && scope_.Depth() < scriptDepth)
+            scriptDepth = 0;
+        if (token == QXmlStreamReader::EndElement && scope_.Depth() < depth)
             break;
     }
     return text;
@@ -299,14 +353,34 @@ QString FeedParser::LinkText() {
     return text.size() > MaxFieldSize ? QString() : text;
 }
 
-// An Atom title of type "html" holds escaped markup; other titles are text (an "xhtml" one the
-// text of its elements).
+// How a title holds its words.
+enum class TitleForm { Text, Html, Base64Text, Base64Html };
+
+// Atom's type "html" holds escaped markup, "xhtml" markup of its own; Atom 0.3 says how with its
+// mode ("escaped", "base64", else inline) and its media type.
+TitleForm TitleFormOf(const QXmlStreamReader& xml) {
+    const QXmlStreamAttributes& attributes = xml.attributes();
+    const QStringView type = attributes.value(QLatin1String("type")).trimmed();
+    if (xml.namespaceUri() == AtomNamespace)
+        return type == u"html" ? TitleForm::Html : TitleForm::Text;
+    if (xml.namespaceUri() != Atom03Namespace)
+        return TitleForm::Text;
+    const QStringView mode = attributes.value(QLatin1String("mode")).trimmed();
+    const bool html = type.compare(u"text/html", Qt::CaseInsensitive) == 0 ||
+                      type.compare(u"application/xhtml+xml", Qt::CaseInsensitive) == 0;
+    if (mode == u"base64")
+        return html ? TitleForm::Base64Html : TitleForm::Base64Text;
+    return mode == u"escaped" && html ? TitleForm::Html : TitleForm::Text;
+}
+
+// The words of a title, whatever its form; markup inside it gives its text.
 QString FeedParser::Title() {
-    const bool html = xml_.namespaceUri() == AtomNamespace &&
-                      xml_.attributes().value(QLatin1String("type")).trimmed() == u"html";
-    QString text = ElementText();
+    const TitleForm form = TitleFormOf(xml_);
+    QString text = ElementText(true);
     text.truncate(MaxFieldSize);
-    return html ? TextOfHtml(text) : text;
+    if (form == TitleForm::Base64Text || form == TitleForm::Base64Html)
+        text = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
+    return form == TitleForm::Html || form == TitleForm::Base64Html ? TextOfHtml(text) : text;
 }
 
 // A link without rel counts as the alternate one.
@@ -355,34 +429,80 @@ SourceReading PageReading(std::string_view answer, const QUrl& address) {
     return reading;
 }
 
-// The reading of an answer that is a feed, or fails as XML; nothing for a page.
-std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
-    if (HoldsCrowdedTag(
-            std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())),
-            TagSyntax::Xml, MaxAttributesPerTag))
-        throw CrowdedTagError();
-    const bool declaresXml = DeclaresXml(text);
-    FeedParser parser(std::move(text), base);
-    if (parser.ReadRoot()) {
-        if (const std::optional<ItemPlace> items = ItemPlaceOf(parser.Xml()))
-            return parser.ReadFeed(*items);
-        if (parser.Xml().name().compare(u"html", Qt::CaseInsensitive) != 0)
+std::optional<SourceReading> FeedParser::Read(bool declaresXml) {
+    if (ReadRoot()) {
+        if (const std::optional<ItemPlace> items = ItemPlaceOf(xml_))
+            return ReadFeed(*items);
+        if (xml_.name().compare(u"html", Qt::CaseInsensitive) != 0)
             return Failure(QCoreApplication::translate(
                                "Failure", "The answer is XML of another kind (root element <%1>), "
                                           "not an RSS or Atom feed")
-                               .arg(parser.Xml().qualifiedName()));
-    } else if (declaresXml || parser.Xml().error() == QXmlStreamReader::CustomError) {
-        return parser.Failed(); // a document refused for its cost is no page either
+                               .arg(xml_.qualifiedName()));
+    } else if (declaresXml || xml_.error() == QXmlStreamReader::CustomError) {
+        return Failed(); // a document refused for its cost is no page either
     }
     return std::nullopt;
 }
 
+std::u16string_view Utf16(const QString& text) {
+    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
+SourceReading TooMuchText() {
+    return Failure(
+        QCoreApplication::translate("Failure", "The feed expands to more than 8 MiB of text"));
+}
+
+// The reading of an answer that is a feed, or fails as XML; nothing for a page. A feed that fails
+// is read once more with what browsers forgive mended; the faults of what then fails are told.
+std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
+    if (HoldsCrowdedTag(Utf16(text), TagSyntax::Xml, MaxAttributesPerTag))
+        throw CrowdedTagError();
+    const bool declaresXml = DeclaresXml(text);
+    FeedParser parser(std::move(text), base);
+    std::optional<SourceReading> reading = parser.Read(declaresXml);
+    if (!reading || reading->What != SourceReading::Kind::Failure || !parser.MayBeMended())
+        return reading;
+    const QString unmended = parser.TakeText();
+    std::optional<std::u16string> mended =
+        MendedXml(Utf16(unmended), static_cast<std::size_t>(MaxTextSize));
+    if (!mended)
+        return reading;
+    if (mended->size() > static_cast<std::size_t>(MaxTextSize))
+        return TooMuchText();
+    return FeedParser(QString::fromStdU16String(*mended), base).Read(declaresXml);
+}
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// Bytes a server declares as JSON, or that begin as a JSON object does.
+bool LooksLikeJson(std::string_view answer, const MediaType& type) {
+    if (type.Essence == "application/json" || type.Essence.ends_with("+json"))
+        return true;
+    if (answer.starts_with(Utf8Bom))
+        answer.remove_prefix(Utf8Bom.size());
+    const std::size_t first = answer.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && answer[first] == '{';
+}
+
+bool IsXmlMediaType(const MediaType& type) {
+    return type.Essence == "text/xml" || type.Essence == "application/xml" ||
+           type.Essence.ends_with("+xml");
+}
+
 } // namespace
 
-SourceReading ReadSource(std::string_view answer, std::string_view address) {
+SourceReading ReadSource(std::string_view answer, std::string_view address,
+                         std::string_view contentType) {
     const QUrl base(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
+    const MediaType type = ParseMediaType(contentType);
+    if (LooksLikeJson(answer, type)) {
+        if (std::optional<SourceReading> json = JsonFeedReading(answer, base, type.Essence))
+            return std::move(*json);
+    }
     std::string unknownEncoding;
-    std::optional<QString> text = DecodeAnswer(answer, unknownEncoding);
+    std::optional<QString> text =
+        DecodeAnswer(answer, IsXmlMediaType(type) ? type.Charset : std::string(), unknownEncoding);
     if (!text)
         return Failure(
             QCoreApplication::translate("Failure", "The feed's encoding \"%1\" is not supported")

@@ -1,8 +1,8 @@
 #pragma once
 
 // Reads the answer of a source the user sets by what it holds, not by its address: an RSS 2.0,
-// RSS 1.0 or Atom 1.0 feed gives the seven rows, an HTML page may name the feed to read instead.
-// Qt Core only; no GUI.
+// RSS 1.0, Atom 1.0, Atom 0.3 or JSON Feed gives the seven rows, an HTML page may name the feed to
+// read instead. Qt Core only; no GUI.
 
 #include "HeadlineMerge.h"
 #include "HeadlineParser.h"
@@ -27,9 +27,15 @@ struct SourceReading {
 };
 
 // The reading of answer, which came from address (an absolute http or https URL that relative
-// links are resolved against). Row titles are UTF-8 captions (a literal "&" doubled so the
-// label draws it; bytes that form no character of the feed's encoding read as "〓"); row links
-// are absolute http or https URLs in ASCII, or empty. An item without a title or a usable link
-// leaves that part of its row empty; rows after the last item are empty. An item's date is its
-// RSS pubDate or Atom published, else its dc:date or Atom updated. Never raises.
-SourceReading ReadSource(std::string_view answer, std::string_view address);
+// links are resolved against) with the Content-Type contentType (empty when it had none). The
+// answer's encoding is its byte-order mark's, else the charset of an XML media type's
+// Content-Type, else its XML declaration's, else UTF-8. What browsers recover is recovered: HTML's
+// named references, a "&" that starts no reference, characters XML forbids (dropped) and a feed
+// cut short (the items complete before the cut). Row titles are UTF-8 captions (a literal "&"
+// doubled so the label draws it; bytes that form no character of the feed's encoding read as "〓");
+// row links are absolute http or https URLs in ASCII, or empty. An item without a title or a usable
+// link leaves that part of its row empty; rows after the last item are empty. An item's date is its
+// RSS pubDate, Atom published, Atom 0.3 issued or created, or JSON date_published, else its
+// dc:date, Atom updated, Atom 0.3 modified or JSON date_modified. Never raises.
+SourceReading ReadSource(std::string_view answer, std::string_view address,
+                         std::string_view contentType = {});

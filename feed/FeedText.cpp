@@ -9,19 +9,6 @@
 
 namespace {
 
-// Encoding names from the start of the answer: a byte-order mark, the pattern of UTF-16 "<?"
-// without one, or the encoding of the XML declaration.
-QByteArray EncodingName(std::string_view answer) {
-    const QByteArrayView bytes(answer.data(), static_cast<qsizetype>(answer.size()));
-    if (const auto byBom = QStringConverter::encodingForData(bytes, u'<'))
-        return QStringConverter::nameForEncoding(*byBom);
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^\s*<\?xml\s[^>]*?encoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
-    const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 512)));
-    const QRegularExpressionMatch match = declaration.match(head);
-    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray("UTF-8");
-}
-
 // Qt's converters know "Shift_JIS" as the JIS form; feeds that say so are written with code page
 // 932's extra characters nearly always.
 QByteArray ConverterName(const QByteArray& name) {
@@ -33,6 +20,28 @@ QByteArray ConverterName(const QByteArray& name) {
     return shiftJis ? QByteArray("windows-31j") : name;
 }
 
+bool CanConvert(const QByteArray& name) {
+    return QStringDecoder(ConverterName(name).constData()).isValid();
+}
+
+// The encoding's name by the XML rules: a byte-order mark, the server's charset when this side
+// can convert it, the pattern of UTF-16 "<?" without a mark, the XML declaration's encoding.
+QByteArray EncodingName(std::string_view answer, std::string_view charset) {
+    const QByteArrayView bytes(answer.data(), static_cast<qsizetype>(answer.size()));
+    if (const auto byBom = QStringConverter::encodingForData(bytes))
+        return QStringConverter::nameForEncoding(*byBom);
+    const QByteArray given(charset.data(), static_cast<qsizetype>(charset.size()));
+    if (!given.isEmpty() && CanConvert(given))
+        return given;
+    if (const auto byPattern = QStringConverter::encodingForData(bytes, u'<'))
+        return QStringConverter::nameForEncoding(*byPattern);
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^\s*<\?xml\s[^>]*?encoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
+    const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 512)));
+    const QRegularExpressionMatch match = declaration.match(head);
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray("UTF-8");
+}
+
 // The mark Japanese type sets for a character that cannot be shown: "〓".
 constexpr char16_t GetaMark = u'\u3013';
 
@@ -42,8 +51,9 @@ bool IsXmlSpace(QChar c) {
 
 } // namespace
 
-std::optional<QString> DecodeAnswer(std::string_view answer, std::string& unknownEncoding) {
-    const QByteArray name = EncodingName(answer);
+std::optional<QString> DecodeAnswer(std::string_view answer, std::string_view charset,
+                                    std::string& unknownEncoding) {
+    const QByteArray name = EncodingName(answer, charset);
     QStringDecoder decoder(ConverterName(name).constData(), QStringConverter::Flag::Default);
     if (!decoder.isValid()) {
         unknownEncoding = name.toStdString();

@@ -2,6 +2,7 @@
 
 #include "ByteRules.h"
 #include "CrowdedTags.h"
+#include "HtmlText.h"
 
 #include <QStringList>
 #include <libxml/HTMLparser.h>
@@ -27,7 +28,8 @@ bool NamesAFeed(const xmlChar** attributes) {
     const QString type = AttributeValue(attributes, "type").section(u';', 0, 0).trimmed().toLower();
     return rel.contains(QLatin1String("alternate")) &&
            (type == QLatin1String("application/rss+xml") ||
-            type == QLatin1String("application/atom+xml"));
+            type == QLatin1String("application/atom+xml") ||
+            type == QLatin1String("application/feed+json"));
 }
 
 // What one parse has spent. libxml2 looks through every open element for each end tag that
@@ -86,15 +88,6 @@ void OnLinkScanElement(void* context, const xmlChar* name, const xmlChar** attri
     }
 }
 
-struct TextScan : HtmlParse {
-    QString Text;
-};
-
-void OnText(void* context, const xmlChar* text, int length) {
-    static_cast<TextScan*>(context)->Text.append(
-        QString::fromUtf8(reinterpret_cast<const char*>(text), length));
-}
-
 // Runs the HTML parser over bytes, calling the handler's callbacks with parse, up to where it
 // stops; the parser reports no errors, and reaches nothing outside the bytes. The bytes are read as
 // UTF-8, and as Latin-1 from the first byte that is no UTF-8 on: neither a meta tag nor a guess may
@@ -136,14 +129,11 @@ std::optional<FeedLinkInPage> FindFeedLink(std::string_view page) {
 }
 
 QString TextOfHtml(const QString& fragment) {
-    htmlSAXHandler handler{};
-    handler.characters = OnText;
-    handler.ignorableWhitespace = OnText;
-    TextScan scan;
-    const QByteArray utf8 = fragment.toUtf8();
-    ParseHtml(handler, scan,
-              std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    return scan.Text;
+    const std::u16string_view text(QStringView(fragment).utf16(),
+                                   static_cast<std::size_t>(fragment.size()));
+    if (HoldsCrowdedTag(text, TagSyntax::Html, MaxAttributesPerTag))
+        throw CrowdedTagError(); // the same bound for a title as for the page it could be
+    return QString::fromStdU16String(HtmlFragmentText(text));
 }
 
 void PrepareReading() {

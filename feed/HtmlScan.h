@@ -1,7 +1,8 @@
 #pragma once
 
-// What the feed reader needs of HTML, read with libxml2's HTML parser in its streaming (SAX)
-// form: it builds no tree, so memory stays bounded whatever the page's size or depth.
+// What the feed reader needs of HTML: pages read with libxml2's HTML parser in its streaming
+// (SAX) form, which builds no tree, so memory stays bounded whatever the page's size or depth;
+// HTML titles read by HtmlFragmentText, as libxml2 loses text after a stray end tag there.
 
 #include <QString>
 #include <optional>
@@ -12,14 +13,15 @@ struct FeedLinkInPage {
     QString Base; // the page's <base href>, empty when it has none
 };
 
-// The first <link rel="alternate" type="application/rss+xml" (or "application/atom+xml")
+// The first <link rel="alternate" type="application/rss+xml" (or "application/atom+xml", or
+// "application/feed+json")
 // href="..."> of the page with a non-empty href; nothing when there is none. The page is read
 // as UTF-8 (Latin-1 from a byte that is no UTF-8 on), whatever its meta tags say. Raises
 // CrowdedTagError, without parsing, for a page with a tag of more than MaxAttributesPerTag
 // attributes; so does TextOfHtml.
 std::optional<FeedLinkInPage> FindFeedLink(std::string_view page);
 
-// The text of an HTML fragment (given as text): tags dropped, character references decoded.
+// The text of an HTML fragment (given as text), as HtmlFragmentText reads it.
 QString TextOfHtml(const QString& fragment);
 
 // Readies the HTML parser's shared state: once on the GUI thread before threads of their own read

@@ -41,20 +41,22 @@ std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body) 
     return MarkerCutRows(std::move(body));
 }
 
-SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source) {
+SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source,
+                                     const std::string& contentType) {
     if (IsFailureStatus(statusCode))
         return {};
-    SourceReading reading = ReadSource(body, source);
+    SourceReading reading = ReadSource(body, source, contentType);
     if (reading.What == SourceReading::Kind::PageNamingFeed)
         return {std::nullopt, {}, std::move(reading.FeedUrl)};
     return RowsOf(std::move(reading), std::move(body));
 }
 
 SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
-                                        const std::string& feedUrl, const std::string& source) {
+                                        const std::string& feedUrl, const std::string& source,
+                                        const std::string& contentType) {
     if (IsFailureStatus(statusCode))
         return {};
-    SourceReading feed = ReadSource(body, feedUrl);
+    SourceReading feed = ReadSource(body, feedUrl, contentType);
     if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)
         throw Exception(FillIn(TextOf("Failure", "%1, which %2 names as its feed, is no RSS or "
                                                  "Atom feed"),

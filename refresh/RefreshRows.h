@@ -23,15 +23,18 @@ struct SourceAnswerRows {
     std::string FeedUrl;              // a page naming its feed: fetch this next, and no Rows
 };
 
-// The answer of `source`: a feed's rows, the marker cut of a page without a feed, the address of
-// the feed a page names, or no rows for a failure status. Raises Exception with the reader's
+// The answer of `source`, which the server sent as `contentType` (empty when it gave none): a
+// feed's rows, the marker cut of a page without a feed, the address of the feed a page names, or
+// no rows for a failure status. Raises Exception with the reader's
 // message for an answer that cannot be read (a feed that is not well-formed, XML of another kind),
 // and with what the answer is for one that no reading gives a row of (no feed, no usable feed
 // link, no headline block).
-SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source);
+SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source,
+                                     const std::string& contentType = {});
 
 // The answer of the feed that the page at `source` named as `feedUrl`: its rows, or none for a
 // failure status, and never a FeedUrl. Raises Exception when it cannot be read or is no feed; a
 // named feed is not followed further.
 SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
-                                        const std::string& feedUrl, const std::string& source);
+                                        const std::string& feedUrl, const std::string& source,
+                                        const std::string& contentType = {});

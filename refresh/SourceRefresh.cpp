@@ -69,8 +69,8 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint n
     const bool askedFeed = url == State.FeedUrl;
     Asked asked = Ask(fetch, url, now, askedFeed && State.FeedPublicOnly);
     if (asked.Kind == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer =
-            SourceRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body), url);
+        SourceAnswerRows answer = SourceRowsToPublish(
+            asked.Answer.StatusCode, std::move(asked.Answer.Body), url, Last.ContentType);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer), now);
@@ -85,7 +85,7 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint n
         return Held(asked.Kind, start, url);
     try {
         return Took(NamedFeedRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body),
-                                           url, Source),
+                                           url, Source, Last.ContentType),
                     now);
     } catch (const Exception&) {
         NoteFailure(State, url); // a remembered feed that is no feed now: ask the page again
@@ -147,7 +147,7 @@ SourceRefresh::HeaderValues SourceRefresh::HeaderValues::Of(const std::string& h
         return HeaderFieldIn(head, name);
     };
     return {field("ETag"), field("Last-Modified"), field("Cache-Control"), field("Expires"),
-            field("Date"), field("Age"),           field("Retry-After")};
+            field("Date"), field("Age"),           field("Retry-After"),   field("Content-Type")};
 }
 
 AnswerFields SourceRefresh::HeaderValues::Fields() const {

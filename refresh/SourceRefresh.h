@@ -60,9 +60,9 @@ private:
     bool Started = false;
     std::string Failure;
 
-    // The header values of the last answer, which the state's notes look at.
+    // The header values of the last answer, which the state's notes and the reader look at.
     struct HeaderValues {
-        std::string ETag, LastModified, CacheControl, Expires, Date, Age, RetryAfter;
+        std::string ETag, LastModified, CacheControl, Expires, Date, Age, RetryAfter, ContentType;
         static HeaderValues Of(const std::string& head);
         AnswerFields Fields() const;
     } Last;

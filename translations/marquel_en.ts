@@ -151,6 +151,22 @@
         <source>The answer holds a tag with more than %1 attributes, which is not read</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The feed cannot be read: its JSON nests deeper than %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The feed cannot be read: its JSON holds more than %1 arrays and objects or %2 values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The feed is not well-formed JSON (at byte %1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer is JSON of another kind, not a JSON Feed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Headline</name>

@@ -151,6 +151,22 @@
         <source>The answer holds a tag with more than %1 attributes, which is not read</source>
         <translation>応答に属性が %1 個を超えるタグがあるため、読み込みません</translation>
     </message>
+    <message>
+        <source>The feed cannot be read: its JSON nests deeper than %1</source>
+        <translation>フィードを読み込めません: JSON の入れ子が %1 段を超えています</translation>
+    </message>
+    <message>
+        <source>The feed cannot be read: its JSON holds more than %1 arrays and objects or %2 values</source>
+        <translation>フィードを読み込めません: JSON に %1 個を超える配列とオブジェクト、または %2 個を超える値があります</translation>
+    </message>
+    <message>
+        <source>The feed is not well-formed JSON (at byte %1): %2</source>
+        <translation>フィードが正しい形式の JSON ではありません（%1 バイト目）: %2</translation>
+    </message>
+    <message>
+        <source>The answer is JSON of another kind, not a JSON Feed</source>
+        <translation>応答は別の種類の JSON で、JSON Feed ではありません</translation>
+    </message>
 </context>
 <context>
     <name>Headline</name>

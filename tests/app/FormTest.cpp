@@ -546,6 +546,17 @@ TEST_P(SourceFillTest, FeedsAndPagesFillTheRows) {
 const std::string NamingPage =
     "<html><head><link rel=alternate type=application/rss+xml href=feed.xml></head></html>";
 
+// A feed of the kind whose encoding only the server tells, and a JSON Feed only its type names.
+const std::string Latin1Feed = "<rss><channel><item><title>Caf\xE9</title></item></channel></rss>";
+const std::string BareJsonFeed = R"({"items": [{"title": "JSON", "url": "/j/1"}]})";
+
+Captions OneRow(const std::string& title, const std::string& link = "") {
+    Captions captions;
+    captions[0] = title;
+    captions[7] = link;
+    return captions;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sources, SourceFillTest,
     testing::Values(SourceCase{"a feed", {{"/news", Page(200, Feed)}}, FeedCaptions(), 1, "R&D"},
@@ -554,6 +565,20 @@ INSTANTIATE_TEST_SUITE_P(
                                FeedCaptions(),
                                2,
                                "R&D"},
+                    SourceCase{"a Latin-1 feed whose charset the server gives",
+                               {{"/news", Page(200, Latin1Feed,
+                                               "Content-Type: text/xml; charset=iso-8859-1\r\n")}},
+                               OneRow("Café"),
+                               1,
+                               ""},
+                    SourceCase{"a page naming a JSON Feed that only its type names",
+                               {{"/news", Page(200, "<link rel=alternate href=/feed.json "
+                                                    "type=application/feed+json>")},
+                                {"/feed.json", Page(200, BareJsonFeed,
+                                                    "Content-Type: application/feed+json\r\n")}},
+                               OneRow("JSON", "http://" + PageHost() + "/j/1"),
+                               2,
+                               ""},
                     SourceCase{"a page without a feed",
                                {{"/news", Page(200, SamplePage())}},
                                ExpectedCaptions(SamplePage()),

@@ -64,7 +64,24 @@ struct FeedCase {
     const char* name;
     std::string answer;
     Rows rows;
+    std::string contentType = {};
 };
+
+void ExpectEachToRead(std::span<const FeedCase> cases) {
+    for (const FeedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceReading reading = ReadSource(c.answer, Address, c.contentType);
+        ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+        for (const HeadlineRow& row : reading.Rows)
+            EXPECT_EQ(row.TitleEncoding, TextEncoding::Utf8);
+        const Rows rows = RowsOf(reading);
+        const Rows expected = Padded(c.rows);
+        for (std::size_t row = 0; row < expected.size(); ++row) {
+            EXPECT_EQ(ToHex(rows[row].first), ToHex(expected[row].first)) << "row " << row + 1;
+            EXPECT_EQ(rows[row].second, expected[row].second) << "row " << row + 1;
+        }
+    }
+}
 
 TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
     const FeedCase cases[] = {
@@ -176,19 +193,157 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
          {{"A〓B", "http://a.jp/"}}},
         {"no items", Rss2(""), {}},
     };
-    for (const FeedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SourceReading reading = ReadSource(c.answer, Address);
-        ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
-        for (const HeadlineRow& row : reading.Rows)
-            EXPECT_EQ(row.TitleEncoding, TextEncoding::Utf8);
-        const Rows rows = RowsOf(reading);
-        const Rows expected = Padded(c.rows);
-        for (std::size_t row = 0; row < expected.size(); ++row) {
-            EXPECT_EQ(ToHex(rows[row].first), ToHex(expected[row].first)) << "row " << row + 1;
-            EXPECT_EQ(rows[row].second, expected[row].second) << "row " << row + 1;
-        }
-    }
+    ExpectEachToRead(cases);
+}
+
+std::string WithDoctype(const std::string& declarations, const std::string& items) {
+    return "<?xml version=\"1.0\"?><!DOCTYPE rss" + declarations + "><rss><channel>" + items +
+           "</channel></rss>";
+}
+
+// What browsers and other feed readers forgive, each alone and with a cut, is read as they read it.
+TEST(ReadSource, RecoversWhatBrowsersForgive) {
+    const std::string cut = Rss2(ManyItems(3));
+    const std::string mendedCut = Rss2(Item("A & B", "http://a.jp/") + ManyItems(1));
+    const FeedCase cases[] = {
+        {"HTML's named references that the feed does not declare",
+         Rss2(Item("caf&eacute;&nbsp;&mdash; &hearts;&NotEqualTilde;&Aopf;", "http://a.jp/") +
+              "<item><title a=\"&copy;\">&lt;&amp;&gt;</title><link>http://a.jp/&para;</link>"
+              "</item>"),
+         {{"café\u00A0— ♥≂̸𝔸", "http://a.jp/"}, {"<&&>", "http://a.jp/%C2%B6"}}},
+        {"a declared entity over HTML's, a name HTML does not know as text",
+         WithDoctype(" [<!ENTITY nbsp \"N\">]", Item("a&nbsp;b &unheard; c", "http://a.jp/")),
+         {{"aNb &&unheard; c", "http://a.jp/"}}},
+        {"an external DTD that declares HTML's references",
+         WithDoctype(" PUBLIC \"-//Netscape Communications//DTD RSS 0.91//EN\" "
+                     "\"http://my.netscape.com/publish/formats/rss-0.91.dtd\"",
+                     Item("&eacute;t&eacute;", "http://a.jp/")),
+         {{"été", "http://a.jp/"}}},
+        {"a \"&\" that starts no reference, in text and in a link, beside CDATA and comments",
+         Rss2(Item("Q & A &#x; &; &copy", "http://a.jp/?a=1&b=2") +
+              Item("<![CDATA[x & y &amp;]]><!-- & -->", "http://a.jp/2")),
+         {{"Q && A &&#x; &&; &&copy", "http://a.jp/?a=1&b=2"}, {"x && y &&amp;", "http://a.jp/2"}}},
+        {"characters XML forbids, written and referenced",
+         Rss2(Item("A\x01"
+                   "B\x1B[31m &#1;&#xFFFE;C",
+                   "http://a.jp/")),
+         {{"AB[31m C", "http://a.jp/"}}},
+        {"cut short in the third item",
+         cut.substr(0, cut.find("T3")),
+         {{"T1", "http://x.jp/1"}, {"T2", "http://x.jp/2"}}},
+        {"a bare \"&\", then cut short",
+         mendedCut.substr(0, mendedCut.find("T1")),
+         {{"A && B", "http://a.jp/"}}},
+    };
+    ExpectEachToRead(cases);
+}
+
+std::string Atom03(const std::string& entries) {
+    return "<?xml version=\"1.0\"?><feed version=\"0.3\" xmlns=\"http://purl.org/atom/ns#\">"
+           "<title>Old blog</title>" +
+           entries + "</feed>";
+}
+
+TEST(ReadSource, TitlesOfEveryFormAndFormat) {
+    const std::string dc = " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
+    const FeedCase cases[] = {
+        {"Atom 0.3: inline, escaped HTML, base64, and the alternate link",
+         Atom03("<entry><title>Plain &amp; simple</title>"
+                "<link rel=\"service.edit\" href=\"/edit\"/>"
+                "<link rel=\"alternate\" type=\"text/html\" href=\"/p/1\"/></entry>"
+                "<entry><title mode=\"escaped\" type=\"text/html\">&lt;b&gt;Bold&lt;/b&gt; "
+                "&amp;amp;</title><link href=\"http://b.jp/2\"/></entry>"
+                "<entry><title mode=\"base64\">5pel5pys</title></entry>"
+                "<entry><title mode=\"escaped\" type=\"text/plain\">&lt;b&gt;</title></entry>"
+                "<entry><title mode=\"escaped\" type=\"application/xhtml+xml\">&lt;i&gt;I&lt;/i&gt;"
+                "</title></entry>"),
+         {{"Plain && simple", "http://news.example.jp/p/1"},
+          {"Bold &&", "http://b.jp/2"},
+          {"日本", ""},
+          {"<b>", ""},
+          {"I", ""}}},
+        {"RSS: dc:title where the item has no title, never over it",
+         "<rss" + dc +
+             "><channel><item><dc:title>Only &amp; dc</dc:title><link>http://a.jp/1</link></item>"
+             "<item><dc:title>not this</dc:title><title>Own</title></item></channel></rss>",
+         {{"Only && dc", "http://a.jp/1"}, {"Own", ""}}},
+        {"Atom HTML and XHTML titles without their scripts and styles",
+         Atom("<entry><title type=\"html\">&lt;script&gt;safelocation.href=1&lt;/script&gt;"
+              "&lt;style&gt;b{}&lt;/style&gt;News</title></entry>"
+              "<entry><title type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">"
+              "<script>x()</script>A <style>i{}</style><b>B</b></div></title></entry>"),
+         {{"News", ""}, {"A B", ""}}},
+        {"an Atom HTML title that begins with an element, then references",
+         Atom("<entry><title type=\"html\">&lt;b&gt;x&lt;/b&gt; a &amp;amp; b &amp;eacute;"
+              "</title></entry>"),
+         {{"x a && b é", ""}}},
+    };
+    ExpectEachToRead(cases);
+}
+
+// RFC 7303 and the XML rules: a byte-order mark, then an XML media type's charset, then the XML
+// declaration, else UTF-8.
+TEST(ReadSource, TheEncodingComesFromTheMarkTheServerAndTheDeclarationInThatOrder) {
+    const std::string latin1 =
+        "<rss><channel>" + Item("Caf\xE9", "http://a.jp/") + "</channel></rss>";
+    const std::string cafe = Rss2(Item("Café", "http://a.jp/"));
+    const Rows cafeRows = {{"Café", "http://a.jp/"}};
+    const FeedCase cases[] = {
+        {"the charset of text/xml, without a declaration", latin1, cafeRows,
+         "text/xml; charset=iso-8859-1"},
+        {"the charset of application/rss+xml, quoted, over the declaration",
+         In("CP932", Rss2(Item("速報", "http://a.jp/"), "EUC-JP")),
+         {{"速報", "http://a.jp/"}},
+         "application/rss+xml;Charset=\"Shift_JIS\""},
+        {"the byte-order mark over the charset", "\xEF\xBB\xBF" + cafe, cafeRows,
+         "text/xml; charset=iso-8859-1"},
+        {"no charset of text/html", cafe, cafeRows, "text/html; charset=iso-8859-1"},
+        {"a charset that cannot be converted gives way to the declaration", cafe, cafeRows,
+         "text/xml; charset=x-unheard-of"},
+        {"text/xml without a charset: the declaration",
+         In("ISO-8859-1", Rss2(Item("Café", "http://a.jp/"), "ISO-8859-1")), cafeRows, "text/xml"},
+    };
+    ExpectEachToRead(cases);
+}
+
+std::string JsonFeed(const std::string& items, const std::string& version = "1.1") {
+    return R"({"version": "https://jsonfeed.org/version/)" + version +
+           R"(", "title": "Feed", "items": [)" + items + "]}";
+}
+
+TEST(ReadSource, JsonFeedsFillTheRows) {
+    const FeedCase cases[] = {
+        {"JSON Feed 1.1",
+         JsonFeed(R"({"id": "1", "title": "Tom & \"Jerry\" 日本", "url": "/a/1"},)"
+                  R"({"id": "2", "content_text": "
+ First line
+second",)"
+                  R"( "external_url": "https://b.jp/2"},)"
+                  R"({"id": "3", "title": 7, "url": "javascript:x", "content_html": "<p>x"}, 5,)"
+                  R"({"id": "4", "title": "", "content_text": "Four"})"),
+         {{"Tom && \"Jerry\" 日本", "http://news.example.jp/a/1"},
+          {"First line", "https://b.jp/2"},
+          {"", ""},
+          {"Four", ""}}},
+        {"JSON Feed 1.0 with a byte-order mark",
+         "\xEF\xBB\xBF" + JsonFeed(R"({"id": "1", "title": "A", "url": "http://a.jp/"})", "1"),
+         {{"A", "http://a.jp/"}}},
+        {"application/feed+json without a version",
+         R"({"items": [{"title": "A", "url": "http://a.jp/"}]})",
+         {{"A", "http://a.jp/"}},
+         "application/feed+json"},
+        {"no items", JsonFeed(""), {}},
+    };
+    ExpectEachToRead(cases);
+
+    using namespace std::chrono;
+    const sys_seconds noon = sys_days{2026y / 12 / 12} + 12h;
+    const SourceReading dated = ReadSource(
+        JsonFeed(R"({"date_published": "2026-12-12T21:00:00+09:00",)"
+                 R"( "date_modified": "2020-01-01T00:00:00Z"},)"
+                 R"({"date_modified": "2026-12-12T12:00:00Z"}, {"date_published": "soon"})"),
+        Address);
+    EXPECT_EQ(dated.Dates, (std::vector<ItemTime>{noon, noon, std::nullopt}));
 }
 
 struct DatesCase {
@@ -231,6 +386,12 @@ TEST(ReadSource, ItemsCarryTheirDates) {
               "<entry><title>no date</title><source><updated>2026-12-12T12:00:00Z</updated>"
               "</source></entry>"),
          {noon, later, std::nullopt}},
+        {"Atom 0.3 issued over modified, created, modified alone",
+         Atom03("<entry><modified>2026-12-12T13:00:00Z</modified>"
+                "<issued>2026-12-12T12:00:00Z</issued></entry>"
+                "<entry><created>2026-12-12T12:00:00Z</created></entry>"
+                "<entry><modified>2026-12-12T13:00:00Z</modified></entry>"),
+         {noon, noon, later}},
         {"a date on the eighth item is not kept", Rss2(ManyItems(8)),
          std::vector<ItemTime>(HeadlineRowCount)},
     };
@@ -318,10 +479,16 @@ std::string BillionLaughs() {
 
 TEST(ReadSource, FailuresSayWhatWasWrong) {
     const FailureCase cases[] = {
+        {"tags that do not match, beside a bare \"&\" that is mended",
+         "<?xml version=\"1.0\"?>\n<rss>\n<channel>&</item>\n</rss>",
+         "The feed is not well-formed XML (line 3, column "},
+        {"cut short before its first item is complete",
+         Rss2(Item("A", "http://a.jp/")).substr(0, 130),
+         "The feed is not well-formed XML (line 2, column "},
+        {"mended past the text cap", Rss2(Item(std::string(2 << 20, '&'), "http://a.jp/")),
+         "The feed expands to more than 8 MiB of text"},
         {"tags that do not match", "<?xml version=\"1.0\"?>\n<rss>\n<channel></item>\n</rss>",
          "The feed is not well-formed XML (line 3, column 16): "},
-        {"cut short", Rss2(ManyItems(3)).substr(0, 120),
-         "The feed is not well-formed XML (line 2, column "},
         {"declared XML, broken before the root", "<?xml version=\"1.0\"?><!-- -- --><rss/>",
          "The feed is not well-formed XML (line 1, column "},
         {"XML of another kind",
@@ -336,6 +503,27 @@ TEST(ReadSource, FailuresSayWhatWasWrong) {
          "The feed cannot be read (line 2, column "},
     };
     ExpectEachToFail(cases);
+}
+
+TEST(ReadSource, JsonThatIsNoFeedFails) {
+    const FailureCase cases[] = {
+        {"JSON of another kind", R"({"version": 2, "items": []})",
+         "The answer is JSON of another kind, not a JSON Feed"},
+        {"nesting deeper than feeds do", JsonFeed(Repeated("[", 300) + Repeated("]", 300)),
+         "The feed cannot be read: its JSON nests deeper than 256"},
+        {"more arrays than feeds hold", JsonFeed(Repeated("[],", 300001)),
+         "The feed cannot be read: its JSON holds more than 300000 arrays and objects or "
+         "2000000 values"},
+        {"more values than feeds hold", JsonFeed(Repeated("0,", 2000001)),
+         "The feed cannot be read: its JSON holds more than 300000 arrays and objects or "
+         "2000000 values"},
+        {"nesting a million deep", JsonFeed(Repeated("{\"a\":", 1000000)),
+         "The feed cannot be read: its JSON nests deeper than 256"},
+    };
+    ExpectEachToFail(cases);
+    EXPECT_EQ(ReadSource("{ not json", Address, "application/json").Message,
+              "The feed is not well-formed JSON (at byte 3): unterminated object");
+    EXPECT_EQ(ReadSource("{ not json", Address).What, Kind::PlainPage);
 }
 
 // " a1='' a2='' ..." with count attributes, the values quoted with quote.
@@ -541,6 +729,9 @@ TEST(ReadSource, PagesNameTheirFeedOrAreCutByMarkers) {
          head + "<link rel=alternate type=application/atom+xml href=//cdn.jp/a.xml>"
                 "<link rel=alternate type=application/rss+xml href=/b.xml>",
          Kind::PageNamingFeed, "http://cdn.jp/a.xml"},
+        {"a JSON Feed",
+         head + "<link rel=alternate type=\"application/feed+json\" href=/feed.json>",
+         Kind::PageNamingFeed, "http://news.example.jp/feed.json"},
         {"a well-formed XHTML page",
          "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
          "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"https://a.jp/f\"/>"
@@ -572,14 +763,27 @@ TEST(ReadSource, PagesNameTheirFeedOrAreCutByMarkers) {
 }
 
 // Every prefix of a feed, as a server that closes early sends it: a clear outcome, never a
-// fault, and no row from a part that was not read.
-TEST(ReadSource, EveryPrefixOfAFeedFailsOrReadsCleanly) {
+// fault, and only the items complete before the cut.
+TEST(ReadSource, EveryPrefixOfAFeedGivesItsCompleteItemsOrFails) {
     const std::string feed = Rss2(ManyItems(2));
+    const Rows whole = RowsOf(ReadSource(feed, Address));
     for (std::size_t size = 0; size < feed.size(); ++size) {
-        const SourceReading reading = ReadSource(feed.substr(0, size), Address);
-        EXPECT_NE(reading.What, Kind::Feed) << size;
+        const std::string prefix = feed.substr(0, size);
+        std::size_t complete = 0;
+        for (std::size_t at = prefix.find("</item>"); at != std::string::npos;
+             at = prefix.find("</item>", at + 1))
+            ++complete;
+        const SourceReading reading = ReadSource(prefix, Address);
+        if (complete == 0) {
+            EXPECT_NE(reading.What, Kind::Feed) << size;
+            continue;
+        }
+        ASSERT_EQ(reading.What, Kind::Feed) << size;
+        EXPECT_EQ(
+            RowsOf(reading),
+            Padded(Rows(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(complete))))
+            << size;
     }
-    EXPECT_EQ(ReadSource(feed, Address).What, Kind::Feed);
 }
 
 } // namespace

@@ -8,7 +8,10 @@ set -euo pipefail
 source "$(dirname "$0")/session.sh"
 session_start
 MARQUEL=$1 PAGE=$2 SHOTS=$3
-DELAY=3 # every answer of the page server comes this late: the first refresh is a slow one
+DELAY=3 # every answer of the page server comes this late
+# A refresh waits this much longer while the checks made during the first one run (they may take
+# longer than DELAY on a busy machine).
+FIRST_HOLD=10
 TICK=${MARQUEL_TICK_SECONDS:?the refresh interval of the program, in seconds}
 
 double_click_icon() { # button
@@ -42,6 +45,7 @@ test_icon_before_the_window() {
     double_click_icon 1
     sleep 0.5
     has_no_main_window || fail "a double click during the first refresh showed the window"
+    rm "$WORK/hold" # the server reads it after DELAY: a first refresh still waiting then is held
 }
 
 test_single_clicks_do_nothing() { # window
@@ -104,11 +108,12 @@ test_close_removes_the_icon() { # window, app
 }
 
 start_x yes
-serve_page "$PAGE" --delay "$DELAY"
+echo "$FIRST_HOLD" >"$WORK/hold"
+serve_page "$PAGE" --delay "$DELAY" --delay-file "$WORK/hold"
 "$MARQUEL" >"$WORK/app.log" 2>&1 &
 APP=$!
 test_icon_before_the_window
-wait_for 15 has_main_window || fail "no window after the first refresh"
+wait_for $((DELAY + FIRST_HOLD + 10)) has_main_window || fail "no window after the first refresh"
 WINDOW=$(main_window)
 wait_for 5 has_frame "$WINDOW" || fail "no frame"
 test_single_clicks_do_nothing "$WINDOW"
