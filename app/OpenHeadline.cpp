@@ -16,7 +16,12 @@ std::string LinkOfSelectedRow() {
 } // namespace
 
 void OpenHeadline() {
-    OpenLink(LinkOfSelectedRow());
+    const std::string link = LinkOfSelectedRow();
+    // A feed's row without a link has nothing to open; the compiled-in page starts the browser
+    // on its empty link, as it always did.
+    if (link.empty() && !Form1->SourceRefreshes.empty())
+        return;
+    OpenLink(link);
 }
 
 void TForm1::ImageClick(std::int32_t Row) {

@@ -1,14 +1,35 @@
 #include "Unit1.h"
 
+#include "FailureMark.h"
 #include "SourceRefresh.h"
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+std::vector<std::unique_ptr<SourceRefresh>> RefreshesOf(const std::vector<std::string>& sources) {
+    std::vector<std::unique_ptr<SourceRefresh>> refreshes;
+    for (const std::string& source : sources)
+        refreshes.push_back(std::make_unique<SourceRefresh>(source));
+    return refreshes;
+}
+
+std::vector<std::string> AddressesOf(const std::vector<std::unique_ptr<SourceRefresh>>& refreshes) {
+    std::vector<std::string> addresses;
+    for (const std::unique_ptr<SourceRefresh>& refresh : refreshes)
+        addresses.push_back(refresh->Address());
+    return addresses;
+}
+
+} // namespace
+
 TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources)
-    : TForm(Owner), HeadlineSources(std::move(Sources)) {
+    : TForm(Owner), SourceRefreshes(RefreshesOf(Sources)), SourceHealths(SourceRefreshes.size()),
+      HeadlineSourceNames(SourceNames(AddressesOf(SourceRefreshes))),
+      HeadlineSources(std::move(Sources)) {
     LoadLayout();
-    for (const std::string& source : HeadlineSources)
-        SourceRefreshes.push_back(std::make_unique<SourceRefresh>(source));
+    if (!SourceRefreshes.empty())
+        FailureMark1 = new FailureMark(this);
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }

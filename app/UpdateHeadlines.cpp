@@ -40,10 +40,30 @@ bool SeveralSources() {
     return Form1->SourceRefreshes.size() > 1;
 }
 
-std::string EverySourceFailedMessage(const std::vector<std::string>& failures) {
+// Before the window is up, a failure has nothing else to show than its box.
+bool AtStart() {
+    return TApplication::Instance().MainForm() == nullptr;
+}
+
+// How `source` fared at the refresh that just ended, `failure` being what it raised.
+SourceHealth HealthAfter(const SourceRefresh& source, const std::string& failure) {
+    if (!failure.empty())
+        return {SourceHealth::State::Failing, failure};
+    if (!source.FailedStatus().empty())
+        return {SourceHealth::State::Failing, source.FailedStatus()};
+    if (const std::optional<TimePoint> until = source.AskedToWaitUntil())
+        return {SourceHealth::State::Waiting, WaitMessage(source.Address(), *until)};
+    return {SourceHealth::State::Answering, {}};
+}
+
+bool Failing(const SourceHealth& health) {
+    return health.What == SourceHealth::State::Failing;
+}
+
+std::string EverySourceFailedMessage() {
     std::string message = TextOf("Failure", "No source could be read:");
-    for (const std::string& failure : failures)
-        message += "\n" + failure;
+    for (const NamedHealth& source : Form1->NamedHealths())
+        message += "\n" + NamedReason(source.Name, source.Health);
     return message;
 }
 
@@ -54,33 +74,59 @@ void DescribeRowSources(const MergedRows& merged) {
         const std::optional<std::size_t> source = merged.Sources[row];
         images[row]->setAccessibleDescription(
             source ? QCoreApplication::translate("Headline", "From %1")
-                         .arg(QString::fromStdString(Form1->HeadlineSources[*source]))
+                         .arg(QString::fromStdString(Form1->SourceRefreshes[*source]->Address()))
                    : QString());
     }
 }
 
+// One source. Once the window is up a failure leaves the rows and is shown, not boxed; a start
+// with nothing to show is a failed start whose box names the source.
+void RefreshOneSource(TNMHTTP& http) {
+    SourceRefresh& source = *Form1->SourceRefreshes.front();
+    std::optional<HeadlineRows> rows;
+    std::string failure;
+    try {
+        rows = source.Refresh(http);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception& error) {
+        failure = error.Message;
+    }
+    Form1->NoteSourceHealth({HealthAfter(source, failure)});
+    const SourceHealth& health = Form1->SourceHealths.front();
+    if (AtStart() && Failing(health) && !rows)
+        throw Exception(NamedReason(Form1->HeadlineSourceNames.front(), health));
+    if (rows)
+        Publish(std::move(*rows));
+}
+
 // The rows are the newest items of all sources; a source that failed or was not asked takes part
-// with its last good items. Only when every source failed does the user hear of it.
+// with its last good items. Only a start at which every source failed and none has cached items
+// fails with a box.
 void RefreshSeveralSources(TNMHTTP& http) {
-    const bool start = TApplication::Instance().MainForm() == nullptr;
+    const bool start = AtStart();
     Form1->RefreshingSources = true;
     const struct Done {
         ~Done() { Form1->RefreshingSources = false; }
     } done;
     const std::vector<std::string> failures = RefreshAtOnce(Form1->SourceRefreshes, http);
-    const bool everyFailed = failures.size() == Form1->SourceRefreshes.size();
+    std::vector<SourceHealth> healths;
     std::vector<std::optional<CachedRows>> items;
-    for (const std::unique_ptr<SourceRefresh>& source : Form1->SourceRefreshes)
-        items.push_back(source->Items());
+    for (std::size_t n = 0; n < failures.size(); ++n) {
+        healths.push_back(HealthAfter(*Form1->SourceRefreshes[n], failures[n]));
+        items.push_back(Form1->SourceRefreshes[n]->Items());
+    }
+    Form1->NoteSourceHealth(healths);
+    const bool everyFailed = std::ranges::all_of(healths, Failing);
     const bool anyCached = std::ranges::any_of(
         items, [](const std::optional<CachedRows>& rows) { return rows.has_value(); });
-    if (everyFailed && (!start || !anyCached))
-        throw Exception(EverySourceFailedMessage(failures));
+    if (everyFailed && start && !anyCached)
+        throw Exception(EverySourceFailedMessage());
+    if (everyFailed && !start)
+        return; // the rows stay as they were
     MergedRows merged = MergeCachedRows(items);
     DescribeRowSources(merged);
     Publish(std::move(merged.Rows));
-    if (everyFailed) // a start on cached rows alone: the window shows them, and the box says why
-        TApplication::Instance().HandleException(Exception(EverySourceFailedMessage(failures)));
 }
 
 } // namespace
@@ -93,10 +139,9 @@ void UpdateHeadlines() {
     http.InputFileMode = false;
     if (SeveralSources())
         return RefreshSeveralSources(http);
-    std::optional<HeadlineRows> rows = Form1->SourceRefreshes.empty()
-                                           ? PageRows(http)
-                                           : Form1->SourceRefreshes.front()->Refresh(http);
-    if (rows)
+    if (!Form1->SourceRefreshes.empty())
+        return RefreshOneSource(http);
+    if (std::optional<HeadlineRows> rows = PageRows(http))
         Publish(std::move(*rows));
 }
 
@@ -104,16 +149,14 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
     UpdateHeadlines();
 }
 
-// With several sources the first row belongs to one of them: the failure of another is told, when
-// every source failed, by the box that names them.
+// In feed mode the first row belongs to a source, and a failure names its source where the
+// failing sources are shown: no row says "no internet" for a missing feed or a login.
 void TForm1::NMHTTP1InvalidHost(bool& /*Handled*/) {
-    if (!SeveralSources())
+    if (SourceRefreshes.empty())
         Label1->SetCaption(NoConnectionMessage);
 }
 
 void TForm1::NMHTTP1Failure(CmdType /*Cmd*/) {
-    // A source that asks us to wait has not lost the connection: its rows stay as they are.
-    if (SeveralSources() || (!SourceRefreshes.empty() && AsksToWait(NMHTTP1->StatusCode)))
-        return;
-    Label1->SetCaption(NoConnectionMessage);
+    if (SourceRefreshes.empty())
+        Label1->SetCaption(NoConnectionMessage);
 }

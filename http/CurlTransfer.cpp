@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -49,7 +50,7 @@ std::string AddressText(const sockaddr* address) {
 
 CurlTransfer::CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly,
                            const SourceRequest* source)
-    : Answer(answer), PublicOnly(publicOnly) {
+    : Answer(answer), Url(url), PublicOnly(publicOnly) {
     InitialiseLibcurl();
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
@@ -134,12 +135,25 @@ void CurlTransfer::AskAsSource(const SourceRequest& source) {
     Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     Set(CURLOPT_USERAGENT, SourceUserAgent().c_str());
     Set(CURLOPT_ACCEPT_ENCODING, ""); // all that this libcurl decodes
+    SendLogin(source);
     for (const std::string& line : source.ConditionalLines) {
         curl_slist* longer = curl_slist_append(HeaderLines, line.c_str());
         if (!longer)
             OutOfMemory();
         HeaderLines = longer;
     }
+}
+
+void CurlTransfer::SendLogin(const SourceRequest& source) {
+    Set(CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+    if (const char* netrc = std::getenv("NETRC"); netrc && *netrc)
+        Set(CURLOPT_NETRC_FILE, netrc);
+    // A user without a password leaves the login to netrc: libcurl looks nothing up once a user
+    // is set.
+    if (!source.Login || source.Login->Password.empty() || !SameOrigin(Url, source.LoginFor))
+        return;
+    Set(CURLOPT_USERNAME, source.Login->User.c_str());
+    Set(CURLOPT_PASSWORD, source.Login->Password.c_str());
 }
 
 TransferResult CurlTransfer::Run(const HttpDeadline& deadline) {

@@ -52,6 +52,7 @@ private:
     void Prepare(const std::string& url, const SourceRequest* source); // handles and options
     void AskPlainly();
     void AskAsSource(const SourceRequest& source);
+    void SendLogin(const SourceRequest& source);
     template <class Value> void Set(CURLoption option, Value value);
     template <class Value> void Set(CURLMoption option, Value value);
     void Release();
@@ -60,6 +61,7 @@ private:
     void Act(curl_socket_t socket, int events);
 
     AnswerCollector& Answer;
+    std::string Url;
     CURLM* Multi = nullptr;
     CURL* Easy = nullptr;
     curl_slist* HeaderLines = nullptr;

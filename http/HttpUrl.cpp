@@ -24,9 +24,9 @@ bool HasPart(CURLU* url, CURLUPart part) {
     return curl_url_get(url, part, &value.Text, 0) == CURLUE_OK;
 }
 
-std::string Part(CURLU* url, CURLUPart part) {
+std::string Part(CURLU* url, CURLUPart part, unsigned flags = 0) {
     CurlString value;
-    curl_url_get(url, part, &value.Text, 0);
+    curl_url_get(url, part, &value.Text, flags);
     return value.Text ? value.Text : "";
 }
 
@@ -67,6 +67,15 @@ FetchTarget Checked(CURLU* url, std::string_view text, int port) {
     return {Part(url, CURLUPART_URL), {}};
 }
 
+// `text` taken apart by libcurl; null when it is no address.
+UrlHandle Parsed(std::string_view text) {
+    UrlHandle url(curl_url());
+    if (HoldsNul(text) ||
+        curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), ParseFlags))
+        return nullptr;
+    return url;
+}
+
 } // namespace
 
 FetchTarget CheckFetchTarget(std::string_view text, int port) {
@@ -84,4 +93,32 @@ FetchTarget ResolveLocation(std::string_view base, std::string_view location) {
         curl_url_set(url.get(), CURLUPART_URL, std::string(location).c_str(), ParseFlags))
         return Refusal(location);
     return Checked(url.get(), location, 0);
+}
+
+AddressAndLogin SplitLogin(std::string_view text) {
+    const UrlHandle url = Parsed(text);
+    if (!url || !HasPart(url.get(), CURLUPART_USER))
+        return {std::string(text), std::nullopt};
+    HttpLogin login{Part(url.get(), CURLUPART_USER, CURLU_URLDECODE),
+                    Part(url.get(), CURLUPART_PASSWORD, CURLU_URLDECODE)};
+    curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
+    curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
+    return {Part(url.get(), CURLUPART_URL), std::move(login)};
+}
+
+std::string HostOf(std::string_view url) {
+    const UrlHandle parsed = Parsed(url);
+    return parsed ? Part(parsed.get(), CURLUPART_HOST) : std::string();
+}
+
+bool SameOrigin(std::string_view one, std::string_view other) {
+    const UrlHandle first = Parsed(one);
+    const UrlHandle second = Parsed(other);
+    if (!first || !second)
+        return false;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT})
+        if (!EqualIgnoringAsciiCase(Part(first.get(), part, CURLU_DEFAULT_PORT),
+                                    Part(second.get(), part, CURLU_DEFAULT_PORT)))
+            return false;
+    return true;
 }

@@ -3,6 +3,7 @@
 // Which addresses the HTTP component fetches, taken apart and resolved by libcurl's URL API: only
 // absolute http and https addresses, for the first address and for every redirect. No Qt.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +21,25 @@ FetchTarget CheckFetchTarget(std::string_view text, int port = 0);
 // The address that `location`, received in an answer from `base`, names: absolute as it is,
 // relative resolved against `base`; then checked as CheckFetchTarget does.
 FetchTarget ResolveLocation(std::string_view base, std::string_view location);
+
+// The login an address gives in its user information, percent-decoded.
+struct HttpLogin {
+    std::string User;
+    std::string Password; // empty: none given (~/.netrc may hold it)
+    bool operator==(const HttpLogin&) const = default;
+};
+
+// An address the user set, without its user information, which is what is fetched, cached,
+// logged and shown, so the password goes nowhere but into the request.
+struct AddressAndLogin {
+    std::string Address; // `text` unchanged when it holds no user information
+    std::optional<HttpLogin> Login;
+};
+AddressAndLogin SplitLogin(std::string_view text);
+
+// The host of an absolute address, as the user knows the source; empty when it has none.
+std::string HostOf(std::string_view url);
+
+// True when both are absolute addresses of one scheme, host and port: a login given for one
+// may go to the other.
+bool SameOrigin(std::string_view one, std::string_view other);

@@ -100,7 +100,7 @@ void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline,
         result = transfer.Run(deadline);
     } // the connection is closed here, before anything is reported
     if (result.Code == CURLE_COULDNT_RESOLVE_HOST)
-        InvalidHost();
+        InvalidHost(request != nullptr);
     if (answer.Fault() != AnswerFault::None)
         throw ESockError(FaultMessage(answer.Fault(), MaxBodyBytes));
     if (result.Code != CURLE_OK && !result.RefusedAddress.empty())
@@ -130,11 +130,12 @@ void TNMHTTP::Conclude() {
         OnFailure(CmdType::CmdGET);
 }
 
-void TNMHTTP::InvalidHost() {
+void TNMHTTP::InvalidHost(bool forSource) {
     bool handled = false;
     if (OnInvalidHost)
         OnInvalidHost(handled);
-    if (!handled)
-        throw ESockError("Null Remote Address");
-    throw EAbort("");
+    if (handled)
+        throw EAbort("");
+    // The compiled-in page keeps the component's own words; a source's failure is read by users.
+    throw ESockError(forSource ? "The server's name cannot be found" : "Null Remote Address");
 }

@@ -39,8 +39,9 @@ public:
     // answer; empty when the first answer was none.
     std::string MovedTo;
 
-    // Called when the host name does not resolve. Left false, Get raises "Null Remote Address";
-    // set true, the handler has dealt with it and Get ends with a silent EAbort.
+    // Called when the host name does not resolve. Left false, Get raises "Null Remote Address"
+    // ("The server's name cannot be found" with a source's request); set true, the handler has
+    // dealt with it and Get ends with a silent EAbort.
     std::function<void(bool& Handled)> OnInvalidHost;
     // Called after the body of an answer of 400 or above has been read; Get then returns.
     std::function<void(CmdType Cmd)> OnFailure;
@@ -79,7 +80,7 @@ private:
                   const SourceRequest* request, bool publicOnly);
     void Keep(AnswerCollector& answer, bool bodyToTheClose);
     void Conclude();
-    [[noreturn]] void InvalidHost();
+    [[noreturn]] void InvalidHost(bool forSource);
 
     bool Running = false;
     bool PublicStart = false;

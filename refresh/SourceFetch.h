@@ -4,6 +4,7 @@
 // feed it names) under one bound. The HTTP component is the program's fetch; tests answer from a
 // table, so the refresh's flow runs without a network or a window.
 
+#include "HttpUrl.h"
 #include "HttpWait.h"
 
 #include <string>
@@ -29,14 +30,18 @@ public:
 };
 
 // The component's Gets as a source's, under one deadline of its TimeOut that starts when this is
-// made: make one for each refresh.
+// made: make one for each refresh. The login, if any, goes to addresses of the origin of
+// `loginFor` only; without one, ~/.netrc may give one.
 class ComponentFetch final : public SourceFetch {
 public:
-    explicit ComponentFetch(TNMHTTP& http);
+    explicit ComponentFetch(TNMHTTP& http, std::optional<HttpLogin> login = std::nullopt,
+                            std::string loginFor = {});
     FetchAnswer Get(const std::string& url, const std::vector<std::string>& conditionalLines,
                     bool publicOnly) override;
 
 private:
     TNMHTTP& Http;
     HttpDeadline Deadline;
+    std::optional<HttpLogin> Login;
+    std::string LoginFor;
 };

@@ -5,6 +5,7 @@
 #include "HttpAnswer.h"
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
+#include "StatusText.h"
 
 #include <utility>
 
@@ -36,14 +37,21 @@ TimePoint SourceRefresh::SystemNow() {
     return std::chrono::floor<std::chrono::seconds>(Clock::now());
 }
 
-SourceRefresh::SourceRefresh(std::string source, TimeSource now)
-    : Source(std::move(source)), Now(std::move(now)), State(LoadSourceState(Source)) {
+SourceRefresh::SourceRefresh(const std::string& source, TimeSource now)
+    : Source(SplitLogin(source).Address), Login(SplitLogin(source).Login), Now(std::move(now)),
+      State(LoadSourceState(Source)) {
     LimitToNow(State, Now());
     Saved = State;
 }
 
+std::optional<TimePoint> SourceRefresh::AskedToWaitUntil() const {
+    if (State.NotBefore > Now())
+        return State.NotBefore;
+    return std::nullopt;
+}
+
 std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
-    ComponentFetch fetch(http);
+    ComponentFetch fetch(http, Login, Source);
     return Refresh(fetch);
 }
 
@@ -100,7 +108,7 @@ SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& u
     const int status = answer.StatusCode;
     if (IsFailureStatus(status) && !AsksToWait(status)) {
         NoteFailure(State, url);
-        Failure = url + " answered with status " + std::to_string(status);
+        Failure = FailureStatusText(status);
         return {Reply::Failed, {}};
     }
     // A move is remembered once the new address answers as a server that is there.

@@ -5,6 +5,7 @@
 // feed remembered, and all of it kept in the source's cache file across restarts.
 
 #include "HeadlineRow.h"
+#include "HttpUrl.h"
 #include "RefreshRows.h"
 #include "SourceFetch.h"
 #include "SourceState.h"
@@ -22,8 +23,9 @@ public:
     static TimePoint SystemNow();
 
     // Reads what the cache file of `source` holds; a file that cannot be read counts as none.
+    // A login in the address is sent with the requests and kept out of everything else.
     // `now` tells the time; the benchmark runs an hour of ticks on a clock of its own.
-    explicit SourceRefresh(std::string source, TimeSource now = SystemNow);
+    explicit SourceRefresh(const std::string& source, TimeSource now = SystemNow);
 
     // The rows to publish, or none to keep the rows as they are. The first call is the start:
     // when the cached answer is fresh, unchanged (304) or the server asks to wait, it gives the
@@ -33,12 +35,15 @@ public:
     // The same through the component, under one deadline of its TimeOut.
     std::optional<HeadlineRows> Refresh(TNMHTTP& http);
 
+    // The address without its login.
     const std::string& Address() const { return Source; }
     // The rows of the last good answer, with their items' dates; none before the first.
     const std::optional<CachedRows>& Items() const { return State.Rows; }
-    // What the last Refresh's answer of 400 or above (other than a wait) said; empty when the
-    // last Refresh had none. Such an answer raises nothing, as the failure handler deals with it.
+    // What the last Refresh's answer of 400 or above (other than a wait) said ("404 Not
+    // Found"); empty when the last Refresh had none. Such an answer raises nothing.
     const std::string& FailedStatus() const { return Failure; }
+    // Until when the server asked not to be asked again, while that is still ahead.
+    std::optional<TimePoint> AskedToWaitUntil() const;
 
 private:
     enum class Reply { Content, Unchanged, Wait, Failed };
@@ -54,6 +59,7 @@ private:
     void Save();
 
     std::string Source;
+    std::optional<HttpLogin> Login;
     TimeSource Now;
     SourceState State;
     SourceState Saved;

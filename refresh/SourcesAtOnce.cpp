@@ -91,9 +91,5 @@ std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceR
         // The bound passed: the sources still running end by their own time-outs.
     }
     threads.Join();
-    std::vector<std::string> named;
-    for (std::size_t n = 0; n < sources.size(); ++n)
-        if (!failures[n].empty())
-            named.push_back(sources[n]->Address() + ": " + failures[n]);
-    return named;
+    return failures;
 }

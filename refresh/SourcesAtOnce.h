@@ -12,8 +12,8 @@ class SourceRefresh;
 class TNMHTTP;
 
 // Refreshes every source at once, each with a component set as `settings` is (its TimeOut bounds
-// every source alike), and returns once all are done: "<source>: <why>" for each that failed, in
-// the user's order. A source still running at the bound fails by its own time-out. Raises EAbort
-// when the program ends meanwhile, once every source has stopped.
+// every source alike), and returns once all are done: for each source in the user's order, why it
+// failed, or nothing when it did not. A source still running at the bound fails by its own
+// time-out. Raises EAbort when the program ends meanwhile, once every source has stopped.
 std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
                                        const TNMHTTP& settings);

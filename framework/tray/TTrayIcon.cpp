@@ -50,6 +50,7 @@ void TTrayIcon::MakeIconWhenHostIsThere() {
         return;
     host_.IconMade();
     icon_ = std::make_unique<QSystemTrayIcon>(picture_);
+    icon_->setToolTip(hint_);
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this,
                      [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
     hostWasAvailable_ = true;
@@ -61,6 +62,12 @@ void TTrayIcon::Hide() {
     qApp->removeEventFilter(this);
     if (icon_ != nullptr)
         icon_->hide();
+}
+
+void TTrayIcon::SetHint(const QString& hint) {
+    hint_ = hint;
+    if (icon_ != nullptr)
+        icon_->setToolTip(hint_);
 }
 
 void TTrayIcon::SetIcons(TImageList* icons) {

@@ -2,11 +2,11 @@
 
 // The program's icon in the notification area. While it is shown it intercepts the minimising of
 // the application's main form: the window and its taskbar entry go away and only the icon stays;
-// a double click on the icon with any mouse button brings both back. It has no tooltip, no menu
-// and no events of its own; it is removed when it is destroyed. When the notification area goes
-// away while the window is hidden in it, the window comes back; when a notification area comes
-// back, so does the icon. A desktop without any notification area is an ordinary one on Linux:
-// the icon then waits for one to start, and minimising leaves the window minimised with its
+// a double click on the icon with any mouse button brings both back. It has a tooltip (its hint)
+// but no menu and no events of its own; it is removed when it is destroyed. When the notification
+// area goes away while the window is hidden in it, the window comes back; when a notification area
+// comes back, so does the icon. A desktop without any notification area is an ordinary one on
+// Linux: the icon then waits for one to start, and minimising leaves the window minimised with its
 // taskbar entry, the only way back there.
 
 #include "TrayHost.h"
@@ -30,6 +30,9 @@ public:
     // From now on the picture is image 0 of the list.
     void SetIcons(TImageList* icons);
     QIcon Picture() const { return picture_; }
+    // The tooltip; empty for none.
+    void SetHint(const QString& hint);
+    QString Hint() const { return hint_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +50,7 @@ private:
     // Made once a notification area is there: Qt settles its kind when the first icon is made.
     std::unique_ptr<QSystemTrayIcon> icon_;
     QIcon picture_;
+    QString hint_;
     bool shown_ = false;
     bool hostWasAvailable_ = true;
     // Set once the icon is seen living in a window of its own embedded in an XEmbed tray.

@@ -8,8 +8,11 @@ test makes later refreshes slow by writing it); --log file to append one line pe
 arrival; --answered file to append one line per request path once its answer has been written;
 --short-file a file that, while it exists, holds a number of bytes: the answer then announces the
 whole page's Content-Length but sends only that many bytes of it before it closes;
---cache-control a Cache-Control value that every answer carries.
+--cache-control a Cache-Control value that every answer carries; --status-file a file that, while
+it exists, holds the status every answer carries, with an empty body; --login user:password, which
+every request must carry as Basic authentication or be answered 401.
 """
+import base64
 import argparse
 import http.server
 import time
@@ -49,6 +52,8 @@ def main():
     parser.add_argument("--answered")
     parser.add_argument("--short-file")
     parser.add_argument("--cache-control")
+    parser.add_argument("--status-file")
+    parser.add_argument("--login")
     options = parser.parse_args()
 
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -59,6 +64,11 @@ def main():
             time.sleep(options.delay)
             if options.delay_file:
                 time.sleep(delay_from_file(options.delay_file))
+            if options.login and not self.logged_in():
+                return self.answer_empty(401)
+            status = number_from_file(options.status_file)
+            if status is not None:
+                return self.answer_empty(status)
             with open(options.page, "rb") as page:
                 body = page.read()
             sent = number_from_file(options.short_file)
@@ -72,6 +82,16 @@ def main():
             self.end_headers()
             self.wfile.write(body)
             self.wfile.flush()
+            append_line(options.answered, self.path)
+
+        def logged_in(self):
+            expected = "Basic " + base64.b64encode(options.login.encode()).decode()
+            return self.headers.get("Authorization") == expected
+
+        def answer_empty(self, status):
+            self.send_response(status)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             append_line(options.answered, self.path)
 
         def log_message(self, *args):

@@ -4,6 +4,7 @@
 
 #include "ChildServer.h"
 #include "CurlEncodings.h"
+#include "FailureMark.h"
 #include "HeadlineParser.h"
 #include "Iconv.h"
 #include "KanjiConversion.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -586,18 +588,59 @@ INSTANTIATE_TEST_SUITE_P(
                                "日経平均、終値は３万２千円台"}),
     RowName<SourceCase>);
 
-TEST_F(SourceFormTest, AFeedThatCannotBeReadIsAFailedStart) {
+TEST_F(SourceFormTest, AFailedStartNamesTheSource) {
     StartServer(Page(200, "<?xml version=\"1.0\"?>\n<rss>\n<channel></item>"));
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind("The feed is not well-formed XML (line 3, ", 0),
+    EXPECT_EQ(FailedStartMessage<Exception>().rfind(
+                  PageHost() + ": The feed is not well-formed XML (line 3, ", 0),
               0u);
     EXPECT_EQ(Form1, nullptr);
+    server->SetScript(Page(404, "gone"));
+    EXPECT_EQ(FailedStartMessage<Exception>(), PageHost() + ": 404 Not Found")
+        << "nothing to show: no window with empty rows";
+}
+
+// Every file under `folder`, by name and content.
+std::string FilesUnder(const QString& folder) {
+    std::string all;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // a folder
+        all += file.fileName().toStdString() + "\n" + file.readAll().toStdString() + "\n";
+    }
+    return all;
+}
+
+TEST_F(SourceFormTest, ALoginInTheAddressGivesRowsAndThePasswordGoesOnlyToTheServer) {
+    StartServer([](LoopbackServer::Connection& connection) {
+        const bool loggedIn =
+            connection.Request().find("\r\nAuthorization: Basic dXNlcjpzM2NyZXQ=\r\n") !=
+            std::string::npos;
+        Page(loggedIn ? 200 : 401, loggedIn ? Feed : "")(connection);
+    });
+    sources = {"http://user:s3cret@" + PageHost() + "/news"};
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions(), FeedCaptions());
+    const std::string cache = FilesUnder(cacheHome.path());
+    // The cache file keeps the address in base64: the one without the login.
+    EXPECT_NE(cache.find(QByteArray::fromStdString(SourceUrl("/news")).toBase64().toStdString()),
+              std::string::npos)
+        << cache;
+    EXPECT_EQ(cache.find("s3cret"), std::string::npos) << cache;
+    EXPECT_EQ(Form1->Image1->accessibleDescription().indexOf("s3cret"), -1);
+}
+
+// The failing sources as the window's accessible description and the mark tell them.
+std::string FailingSourcesShown() {
+    return Form1->accessibleDescription().toStdString();
 }
 
 struct SourceTickCase {
     const char* name;
     std::map<std::string, Script> answers;
-    bool connectionMessage;
-    const char* box; // the box's text begins so; nullptr for no box
+    const char* why; // what the failing source's line says after its name
 };
 
 void PrintTo(const SourceTickCase& row, std::ostream* out) {
@@ -612,36 +655,38 @@ TEST_P(SourceTickTest, FailedTicksKeepTheRows) {
     CreateForm();
     Captions expected = CurrentCaptions();
     server->SetScript(ByPath(c.answers));
-    const std::size_t shownBefore = boxes.Boxes().size();
+    EXPECT_TRUE(FailingSourcesShown().empty());
     TickUntilRequests(2);
-    if (c.connectionMessage)
-        expected[0] = NoConnectionMessage;
-    EXPECT_EQ(CurrentCaptions(), expected);
-    ASSERT_EQ(boxes.Boxes().size(), shownBefore + (c.box != nullptr ? 1 : 0));
-    if (c.box != nullptr) {
-        EXPECT_TRUE(boxes.Boxes().back().text.startsWith(QString::fromUtf8(c.box)))
-            << boxes.Boxes().back().text.toStdString();
-    }
+    EXPECT_EQ(CurrentCaptions(), expected) << "no connection message in feed mode";
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const std::string shown = FailingSourcesShown();
+    EXPECT_EQ(shown.rfind("The source is failing\n" + PageHost() + ": " + c.why, 0), 0u) << shown;
+    EXPECT_EQ(Form1->TrayIcon1->Hint(), QStringLiteral("The source is failing"));
+    EXPECT_FALSE(Form1->FailureMark1->isHidden());
+    server->SetScript(Page(200, Feed));
+    TickUntilRequests(server->Requests().size() + 1);
+    EXPECT_TRUE(FailingSourcesShown().empty()) << "shown until the source answers again";
+    EXPECT_TRUE(Form1->FailureMark1->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, SourceTickTest,
     testing::Values(
-        SourceTickCase{"not found", {}, true, nullptr},
+        SourceTickCase{"not found", {}, "404 Not Found"},
+        SourceTickCase{"a login wanted",
+                       {{"/news", Page(401, "")}},
+                       "401 Unauthorized (the server wants a login: "},
         SourceTickCase{"the named feed not found",
                        {{"/news", Page(200, "<link rel=alternate type=application/atom+xml "
                                             "href=/gone>")}},
-                       true,
-                       nullptr},
+                       "404 Not Found"},
         SourceTickCase{"XML of another kind",
                        {{"/news", Page(200, "<?xml version=\"1.0\"?><svg/>")}},
-                       false,
                        "The answer is XML of another kind"},
         SourceTickCase{
             "a named feed that is a page again",
             {{"/news", Page(200, "<link rel=alternate type=application/rss+xml href=/b>")},
              {"/b", Page(200, "<link rel=alternate type=application/rss+xml href=/c>")}},
-            false,
             "http://"}),
     RowName<SourceTickCase>);
 
@@ -661,8 +706,8 @@ TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
           afterAWhile(Page(200, "<link rel=alternate type=application/rss+xml href=/feed>"))},
          {"/feed", afterAWhile(Page(200, Feed))}}));
     TApplication::Instance().Guarded([] { UpdateHeadlines(); });
-    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
-    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Timed out after 1 s."));
+    EXPECT_EQ(FailingSourcesShown(),
+              "The source is failing\n" + PageHost() + ": Timed out after 1 s");
     EXPECT_EQ(Form1->NMHTTP1->TimeOut, std::chrono::milliseconds(1000));
     EXPECT_EQ(CurrentCaptions(), FeedCaptions());
 }
@@ -676,22 +721,23 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
     const Captions before = CurrentCaptions();
     publicSource.SetScript(
         Page(200, "<link rel=alternate type=application/rss+xml href=http://127.0.0.1/feed.xml>"));
+    const std::string refused = "The source is failing\n203.0.113.10: Not connecting to "
+                                "127.0.0.1: a source on a public host may not lead to this "
+                                "machine or a private network";
     TApplication::Instance().Guarded([] { UpdateHeadlines(); });
-    ASSERT_TRUE(SpinUntil([&] { return !boxes.Boxes().empty(); }));
-    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
-              "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
-              "machine or a private network.");
+    EXPECT_EQ(FailingSourcesShown(), refused);
     EXPECT_EQ(publicSource.Requests().size(), 2u);
     EXPECT_EQ(CurrentCaptions(), before);
     // The named feed, now asked directly, is held to the page's rule, also after a restart.
     TApplication::Instance().Guarded([] { UpdateHeadlines(); });
-    ASSERT_TRUE(SpinUntil([&] { return boxes.Boxes().size() == 2; }));
+    EXPECT_EQ(FailingSourcesShown(), refused);
     delete Form1;
     Form1 = nullptr;
-    EXPECT_EQ(FailedStartMessage<ESockError>().rfind("Not connecting to 127.0.0.1", 0), 0u);
+    EXPECT_EQ(FailedStartMessage<Exception>().rfind("203.0.113.10: Not connecting to 127.0.0.1", 0),
+              0u);
     EXPECT_TRUE(server->Requests().empty());
     EXPECT_EQ(publicSource.Requests().size(), 2u);
-    EXPECT_EQ(boxes.Boxes()[1].text, boxes.Boxes()[0].text);
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 // A set source is asked as rarely as its server allows, and what it said outlives a restart.
@@ -751,8 +797,8 @@ TEST_F(SourceEtiquetteTest, CompressedFeedsGiveTheSameRowsAndABombIsCutAtTheCap)
     server->SetScript(Page(200, Gzipped(std::string(16 << 20, ' ')), "Content-Encoding: gzip\r\n"));
     Refresh();
     EXPECT_EQ(CurrentCaptions(), FeedCaptions());
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("The page is larger than 8388608 bytes."));
+    EXPECT_EQ(FailingSourcesShown(),
+              "The source is failing\n" + PageHost() + ": The page is larger than 8388608 bytes");
 }
 
 TEST_F(SourceEtiquetteTest, AFreshAnswerHoldsTicksAndARestartBack) {
@@ -793,8 +839,8 @@ TEST_F(SourceEtiquetteTest, AStartThatIsAskedToWaitShowsTheCachedRows) {
 
 TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsFailsSayingUntilWhen) {
     StartServer(Page(503, "busy", "Retry-After: 120\r\n"));
-    const std::string prefix =
-        "The server of " + SourceUrl("/news") + " asks not to be asked again before ";
+    const std::string prefix = PageHost() + ": The server of " + SourceUrl("/news") +
+                               " asks not to be asked again before ";
     EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
     EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
     EXPECT_EQ(Requests(), 1u) << "the second start asked nothing";
@@ -916,20 +962,24 @@ TEST_F(SeveralSourcesTest, AFailingSourceKeepsItsLastItemsWithoutABox) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(SeveralSourcesTest, EverySourceFailingGivesOneBoxNamingThemAndKeepsTheRows) {
+TEST_F(SeveralSourcesTest, FailingSourcesAreNamedWithoutABoxAndTheRowsStay) {
     StartSources({SourceA(), SourceB(), SourceC()});
     CreateForm();
-    for (std::size_t source = 0; source < sources.size(); ++source)
-        Answer(source, source == 1 ? Page(200, "<?xml version=\"1.0\"?><svg/>") : Failing());
+    Answer(1, Page(200, "<?xml version=\"1.0\"?><svg/>"));
     Refresh();
-    EXPECT_EQ(Titles(), NewestSeven);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    const std::string box = boxes.Boxes()[0].text.toStdString();
-    EXPECT_EQ(box.rfind("No source could be read:\n" + sources[0] + ": ", 0), 0u) << box;
-    for (const std::string& source : sources)
-        EXPECT_NE(box.find(source), std::string::npos) << source;
-    EXPECT_NE(box.find("XML of another kind"), std::string::npos) << box;
+    // The sources share a host, so each goes by its address.
+    const std::string notAFeed = sources[1] + ": The answer is XML of another kind (root element "
+                                              "<svg>), not an RSS or Atom feed";
+    EXPECT_EQ(FailingSourcesShown(), "1 of 3 sources failing\n" + notAFeed);
+    EXPECT_EQ(Form1->TrayIcon1->Hint(), QStringLiteral("1 of 3 sources failing"));
+    Answer(0, Failing());
+    Answer(2, Failing());
+    Refresh();
     EXPECT_EQ(Titles(), NewestSeven) << "no connection message in the first row";
+    EXPECT_EQ(FailingSourcesShown(), "3 of 3 sources failing\n" + sources[0] +
+                                         ": 500 Internal Server Error\n" + notAFeed + "\n" +
+                                         sources[2] + ": 500 Internal Server Error");
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(SeveralSourcesTest, AStartWithEverySourceFailing) {
@@ -943,8 +993,8 @@ TEST_F(SeveralSourcesTest, AStartWithEverySourceFailing) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"a1", "a2", "a3", "", "", "", ""}))
         << "cached items: the window shows them";
     RunPostedWork();
-    ASSERT_EQ(boxes.Boxes().size(), 1u) << "and the box says why";
-    EXPECT_EQ(boxes.Boxes()[0].text.toStdString().rfind("No source could be read:\n", 0), 0u);
+    EXPECT_TRUE(boxes.Boxes().empty()) << "the rows are up: the mark says why";
+    EXPECT_EQ(FailingSourcesShown().rfind("2 of 2 sources failing\n", 0), 0u);
 }
 
 TEST_F(SeveralSourcesTest, SourcesAreAskedAtOnceAndOneStillRunningAtTheBoundFails) {

@@ -5,6 +5,7 @@ Usage: atspi_tree.py buttons      one line per push button: its name
        atspi_tree.py descriptions one line per push button: its description
        atspi_tree.py roles        one line per object below the window: its role and name
        atspi_tree.py window       the window's role and name
+       atspi_tree.py failing      the window's description, then that of its failing-sources mark
        atspi_tree.py press N      the Press action of push button N (from 1)
        atspi_tree.py boxes        one line per object in the program's other windows (its boxes
                                   and dialogs): its role and name
@@ -56,6 +57,12 @@ def main(command, *args):
     elif command == "window":
         top = window()
         print(f"{top.getRoleName()}\t{top.name}")
+    elif command == "failing":
+        top = window()
+        print(top.description)
+        for node in descendants(top):
+            if node.name == "Failing sources":
+                print(node.description)
     elif command == "boxes":
         for top in application():
             if top is not None and top.name != "Marquel":

@@ -5,7 +5,8 @@
 # and a click while a refresh hangs is served at once and opens the link that the previous refresh
 # published. A handler whose command is more than a program and the link ("env VAR=1 browser
 # --flag %u") is started the desktop's way and gets its own argument and the link. A feed set with
-# --source and served over https opens its items' links.
+# --source and served over https opens its items' links, and the bullet of a row it leaves empty
+# opens nothing.
 # Usage (inside netns-run and with-test-ca): launch_test.sh MARQUEL PAGE_FILE FEED_FILE
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -108,6 +109,7 @@ test_launcher_started_the_desktops_way() {
 }
 
 # The feed's second item has a relative link: it opens resolved against the feed's https address.
+# Its two items leave row 7 empty.
 test_source_over_https_opens_the_items_link() {
     install_fake_browser "@ %u"
     rm -f "$LAUNCHES"
@@ -116,8 +118,11 @@ test_source_over_https_opens_the_items_link() {
     SESSION_PIDS+=($!)
     wait_for 10 grep -q ready "$WORK/tls.out" || fail "https server did not start"
     start_marquel_on_fake_desktop --source "https://$MARQUEL_PAGE_HOST/feeds/top.xml"
+    click_bullet 7
     click_bullet 2
     wait_for 10 has_launches 1 || fail "a click on the feed's row started nothing"
+    sleep 1 # time for a stray second process to show
+    [ "$(launch_count)" -eq 1 ] || fail "the empty row's bullet started a browser"
     expect_launch 1 "https://$MARQUEL_PAGE_HOST/20231212/eco/b002.html"
     test_no_process_outlives_its_launch
 }

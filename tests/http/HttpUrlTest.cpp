@@ -92,4 +92,41 @@ TEST(ResolveLocation, RefusesLocationsItMustNotFollow) {
     }
 }
 
+TEST(SplitLogin, TakesTheLoginOutOfTheAddress) {
+    struct Case {
+        const char* text;
+        const char* address;
+        std::optional<HttpLogin> login;
+    };
+    const Case cases[] = {
+        {"https://user:pa%3Ass@host/feed", "https://host/feed", HttpLogin{"user", "pa:ss"}},
+        {"http://me@host:8080/a?b", "http://host:8080/a?b", HttpLogin{"me", ""}},
+        {"http://%E3%81%82:@host/", "http://host/", HttpLogin{"\xe3\x81\x82", ""}},
+        // Addresses without a login stay exactly as given: they name their cache files.
+        {"http://host", "http://host", std::nullopt},
+        {"HTTP://Host/a b", "HTTP://Host/a b", std::nullopt},
+        {"not an address", "not an address", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const AddressAndLogin split = SplitLogin(c.text);
+        EXPECT_EQ(split.Address, c.address) << c.text;
+        EXPECT_EQ(split.Login, c.login) << c.text;
+        EXPECT_EQ(CheckFetchTarget(split.Address).Error.empty(),
+                  std::string_view(c.text) != "not an address")
+            << c.text;
+    }
+}
+
+TEST(SameOrigin, OnlyTheSameSchemeHostAndPortShareALogin) {
+    EXPECT_TRUE(SameOrigin("https://host/feed", "https://HOST:443/other"));
+    EXPECT_TRUE(SameOrigin("http://host:8080/a", "http://host:8080/b"));
+    EXPECT_FALSE(SameOrigin("https://host/feed", "http://host/feed"));
+    EXPECT_FALSE(SameOrigin("https://host/feed", "https://elsewhere/feed"));
+    EXPECT_FALSE(SameOrigin("http://host/", "http://host:8080/"));
+    EXPECT_FALSE(SameOrigin("http://host/", ""));
+    EXPECT_EQ(HostOf("https://news.example.jp:8443/rss"), "news.example.jp");
+    EXPECT_EQ(HostOf("http://[::1]/"), "[::1]");
+    EXPECT_EQ(HostOf("no address"), "");
+}
+
 } // namespace

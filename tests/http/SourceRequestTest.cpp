@@ -10,6 +10,8 @@
 #include "TNMHTTP.h"
 #include "TestApplication.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +139,53 @@ TEST_F(SourceRequestTest, OnlyLeadingPermanentRedirectsTellWhereTheAddressMoved)
         EXPECT_EQ(Http.Body, "feed");
         EXPECT_EQ(Http.MovedTo, *c.MovedTo ? server.Url(c.MovedTo) : "");
     }
+}
+
+// A server that wants the login user:s3cret, and the netrc file that the tests point NETRC at.
+class LoginTest : public SourceRequestTest {
+protected:
+    LoginTest() { ::setenv("NETRC", Netrc.c_str(), 1); }
+    ~LoginTest() override { ::unsetenv("NETRC"); }
+    void WriteNetrc(const std::string& text) const { std::ofstream(Netrc) << text; }
+    int StatusWith(std::optional<HttpLogin> login, const std::string& loginFor) {
+        Http.Get(Server.Url("/feed"), HttpDeadline(Http.TimeOut),
+                 SourceRequest{{}, std::move(login), loginFor});
+        return Http.StatusCode;
+    }
+
+    LoopbackServer Server{[](Connection& connection) {
+        const bool loggedIn =
+            connection.Request().find("\r\nAuthorization: Basic dXNlcjpzM2NyZXQ=\r\n") !=
+            std::string::npos;
+        connection.Send(loggedIn ? HttpAnswer("200 OK", "", "feed")
+                                 : HttpAnswer("401 Unauthorized",
+                                              "WWW-Authenticate: Basic realm=\"feed\"\r\n", ""));
+    }};
+    std::string Netrc = ::testing::TempDir() + "marquel-netrc";
+};
+
+TEST_F(LoginTest, TheAddressLoginOrNetrcLogsInAtTheirOwnOriginOnly) {
+    WriteNetrc("");
+    EXPECT_EQ(StatusWith(std::nullopt, ""), 401);
+    EXPECT_EQ(StatusWith(HttpLogin{"user", "s3cret"}, Server.Url("/")), 200);
+    EXPECT_EQ(StatusWith(HttpLogin{"user", "s3cret"},
+                         "https://127.0.0.1:" + std::to_string(Server.Port()) + "/"),
+              401)
+        << "a login for https went over http";
+    WriteNetrc("machine 127.0.0.1 login user password s3cret\n");
+    EXPECT_EQ(StatusWith(std::nullopt, ""), 200);
+    EXPECT_EQ(StatusWith(HttpLogin{"user", ""}, Server.Url("/")), 200) << "netrc's password";
+}
+
+TEST_F(LoginTest, ARedirectToAnotherOriginDoesNotTakeTheLoginAlong) {
+    WriteNetrc("");
+    LoopbackServer elsewhere(Answering(HttpAnswer("200 OK", "", "feed")));
+    Server.SetScript(
+        Answering(HttpAnswer("302 Found", "Location: " + elsewhere.Url("/feed") + "\r\n", "")));
+    EXPECT_EQ(StatusWith(HttpLogin{"user", "s3cret"}, Server.Url("/")), 200);
+    ASSERT_EQ(elsewhere.Requests().size(), 1u);
+    EXPECT_EQ(elsewhere.Requests()[0].find("Authorization"), std::string::npos);
+    EXPECT_NE(Server.Requests()[0].find("Authorization"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "FailureMark.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int MarkSize = 8;
+constexpr int MarkMargin = 2; // below row 7, whose labels end 10 pixels above the window's bottom
+constexpr QColor MarkColor(255, 96, 0);
+
+} // namespace
+
+FailureMark::FailureMark(QWidget* window) : QWidget(window) {
+    setFixedSize(MarkSize, MarkSize);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QCoreApplication::translate("FailureMark", "Failing sources"));
+    hide();
+    KeepInCorner();
+    window->installEventFilter(this); // the window may change its width
+}
+
+void FailureMark::Show(const QString& details) {
+    setToolTip(details);
+    setAccessibleDescription(details);
+    setVisible(!details.isEmpty());
+    raise();
+}
+
+void FailureMark::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(MarkColor);
+    painter.drawEllipse(rect());
+}
+
+bool FailureMark::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize)
+        KeepInCorner();
+    return false;
+}
+
+void FailureMark::KeepInCorner() {
+    const QWidget* window = parentWidget();
+    move(window->width() - MarkSize - MarkMargin, window->height() - MarkSize - MarkMargin);
+}
