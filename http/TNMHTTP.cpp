@@ -137,5 +137,6 @@ void TNMHTTP::InvalidHost(bool forSource) {
     if (handled)
         throw EAbort("");
     // The compiled-in page keeps the component's own words; a source's failure is read by users.
-    throw ESockError(forSource ? "The server's name cannot be found" : "Null Remote Address");
+    throw ESockError(forSource ? TextOf("Failure", "The server's name cannot be found")
+                               : "Null Remote Address");
 }

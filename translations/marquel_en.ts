@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>FailingSources</name>
+    <message>
+        <source>The source is failing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 sources failing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not read yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Failure</name>
     <message>
         <source>The connection closed after %1 of %2 bytes</source>
@@ -165,6 +184,21 @@
     </message>
     <message>
         <source>The answer is JSON of another kind, not a JSON Feed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (the server wants a login: give it in the address, as https://user:password@host/..., or in ~/.netrc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s name cannot be found</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FailureMark</name>
+    <message>
+        <source>Failing sources</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>FailingSources</name>
+    <message>
+        <source>The source is failing</source>
+        <translation>ソースを読み込めません</translation>
+    </message>
+    <message>
+        <source>%1 of %2 sources failing</source>
+        <translation>%2 個のソースのうち %1 個を読み込めません</translation>
+    </message>
+    <message>
+        <source>Not read yet</source>
+        <translation>まだ読み込んでいません</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>正常</translation>
+    </message>
+</context>
+<context>
     <name>Failure</name>
     <message>
         <source>The connection closed after %1 of %2 bytes</source>
@@ -166,6 +185,21 @@
     <message>
         <source>The answer is JSON of another kind, not a JSON Feed</source>
         <translation>応答は別の種類の JSON で、JSON Feed ではありません</translation>
+    </message>
+    <message>
+        <source> (the server wants a login: give it in the address, as https://user:password@host/..., or in ~/.netrc)</source>
+        <translation>（サーバーがログインを求めています。アドレスに https://user:password@host/... のように書くか、~/.netrc に書いてください）</translation>
+    </message>
+    <message>
+        <source>The server&apos;s name cannot be found</source>
+        <translation>サーバーの名前が見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>FailureMark</name>
+    <message>
+        <source>Failing sources</source>
+        <translation>読み込めないソース</translation>
     </message>
 </context>
 <context>
