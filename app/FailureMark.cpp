@@ -1,8 +1,9 @@
 #include "FailureMark.h"
 
+#include "TShape.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPainter>
 
 namespace {
 
@@ -16,6 +17,9 @@ FailureMark::FailureMark(QWidget* window) : QWidget(window) {
     setFixedSize(MarkSize, MarkSize);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QCoreApplication::translate("FailureMark", "Failing sources"));
+    auto* dot = new TShape(this);
+    dot->SetBrushColor(MarkColor);
+    dot->setGeometry(rect());
     hide();
     KeepInCorner();
     window->installEventFilter(this); // the window may change its width
@@ -26,14 +30,6 @@ void FailureMark::Show(const QString& details) {
     setAccessibleDescription(details);
     setVisible(!details.isEmpty());
     raise();
-}
-
-void FailureMark::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(MarkColor);
-    painter.drawEllipse(rect());
 }
 
 bool FailureMark::eventFilter(QObject* watched, QEvent* event) {

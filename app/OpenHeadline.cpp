@@ -24,7 +24,12 @@ void OpenHeadline() {
     OpenLink(link);
 }
 
+// An opened headline has been seen: its new mark goes.
 void TForm1::ImageClick(std::int32_t Row) {
     SelectedRow = Row;
+    if (!SourceRefreshes.empty() && Row >= 1 && Row <= HeadlineRowCount) {
+        Unseen.Opened(std::size_t(Row - 1));
+        ShowRowFacts();
+    }
     OpenHeadline();
 }

@@ -2,10 +2,12 @@
 
 #include "FeedConfig.h"
 #include "FeedText.h"
+#include "Opml.h"
 #include "SourceCacheFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -51,6 +53,16 @@ struct Options {
                                     "feed or of a page that names one. Give it again for each "
                                     "further source."),
         QStringLiteral("URL")};
+    QCommandLineOption ImportOpml{
+        QStringLiteral("import-opml"),
+        QCoreApplication::translate("SourceChoice",
+                                    "Set the sources to the feeds that the OPML file <FILE> lists, "
+                                    "in the settings file, and start."),
+        QStringLiteral("FILE")};
+    QCommandLineOption ExportOpml{
+        QStringLiteral("export-opml"),
+        QCoreApplication::translate("SourceChoice",
+                                    "Write the set sources as OPML to standard output and end.")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")},
                             QCoreApplication::translate("SourceChoice", "Show this help and end.")};
     QCommandLineOption Version{
@@ -63,7 +75,7 @@ struct Options {
 std::optional<std::vector<std::string>> SourceUrls(const QStringList& texts, QString& badText) {
     std::vector<std::string> urls;
     for (const QString& text : texts) {
-        const std::optional<std::string> url = WebUrl(QUrl(text.trimmed()));
+        const std::optional<std::string> url = SourceUrl(text);
         if (!url) {
             badText = text;
             return std::nullopt;
@@ -76,7 +88,11 @@ std::optional<std::vector<std::string>> SourceUrls(const QStringList& texts, QSt
 
 StartChoice Choice(StartChoice::Action what, std::string text,
                    std::vector<std::string> sources = {}) {
-    return StartChoice{what, std::move(text), std::move(sources)};
+    StartChoice choice;
+    choice.What = what;
+    choice.Text = std::move(text);
+    choice.Sources = std::move(sources);
+    return choice;
 }
 
 // Messages echo what the user gave, which may hold control characters.
@@ -92,7 +108,10 @@ StartChoice FailedStart(const QString& message) {
 
 QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) {
     const QString generated = parser.helpText();
-    return QCoreApplication::translate("SourceChoice", "Usage: marquel [--source URL]...") + u'\n' +
+    return QCoreApplication::translate(
+               "SourceChoice",
+               "Usage: marquel [--source URL]... | --import-opml FILE | --export-opml") +
+           u'\n' +
            QCoreApplication::translate("SourceChoice", Description)
                .arg(QString::fromUtf8(PageUrl.data(), static_cast<qsizetype>(PageUrl.size())),
                     settingsFile, QString::number(MaxSourceCount), SourceCacheFolder()) +
@@ -119,6 +138,25 @@ QString NotARegularFile(const QString& settingsFile) {
     default:
         return QCoreApplication::translate("SourceChoice", "of an unknown kind");
     }
+}
+
+// What people write for yes in an INI file; anything else, and no value at all, is no.
+bool IsTrue(const QString& value) {
+    static const QStringList yes{QStringLiteral("true"), QStringLiteral("1"), QStringLiteral("yes"),
+                                 QStringLiteral("on")};
+    return yes.contains(value.trimmed(), Qt::CaseInsensitive);
+}
+
+// The Interval of the settings file in minutes; none when it is no whole number in bounds.
+std::optional<int> IntervalOf(const QSettings& settings) {
+    const QString text = settings.value(QStringLiteral("Interval")).toString().trimmed();
+    if (text.isEmpty())
+        return DefaultIntervalMinutes;
+    bool number = false;
+    const int minutes = text.toInt(&number);
+    if (!number || minutes < 1 || minutes > MaxIntervalMinutes)
+        return std::nullopt;
+    return minutes;
 }
 
 StartChoice FromSettingsFile(const QString& settingsFile) {
@@ -155,29 +193,23 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
                 .arg(settingsFile)
                 .arg(sources->size())
                 .arg(MaxSourceCount));
-    return Choice(StartChoice::Action::Run, {}, *sources);
+    const std::optional<int> interval = IntervalOf(settings);
+    if (!interval && !sources->empty())
+        return FailedStart(
+            QCoreApplication::translate(
+                "SourceChoice", "The Interval \"%1\" in %2 is not a number of minutes from 1 to %3")
+                .arg(settings.value(QStringLiteral("Interval")).toString(), settingsFile)
+                .arg(MaxIntervalMinutes));
+    StartChoice choice = Choice(StartChoice::Action::Run, {}, *sources);
+    choice.IntervalMinutes = interval.value_or(DefaultIntervalMinutes);
+    choice.Notify = IsTrue(settings.value(QStringLiteral("Notify")).toString());
+    choice.SourcesFromFile = true;
+    return choice;
 }
 
-} // namespace
-
-StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFile) {
-    const Options options;
-    QCommandLineParser parser;
-    parser.addOptions({options.Source, options.Help, options.Version});
-    if (!parser.parse(arguments))
-        return Refusal(parser.errorText());
-    if (parser.isSet(options.Help))
-        return Choice(StartChoice::Action::Print, HelpText(parser, settingsFile).toStdString());
-    if (parser.isSet(options.Version))
-        return Choice(StartChoice::Action::Print, "marquel " MARQUEL_VERSION "\n");
-    if (!parser.positionalArguments().isEmpty())
-        return Refusal(QCoreApplication::translate("SourceChoice", "Unexpected argument '%1'.")
-                           .arg(parser.positionalArguments().first()));
-    if (!parser.isSet(options.Source))
-        return FromSettingsFile(settingsFile);
+StartChoice FromSourceOptions(const QStringList& values) {
     QString badText;
-    const std::optional<std::vector<std::string>> sources =
-        SourceUrls(parser.values(options.Source), badText);
+    const std::optional<std::vector<std::string>> sources = SourceUrls(values, badText);
     if (!sources)
         return Refusal(
             QCoreApplication::translate("SourceChoice",
@@ -189,6 +221,118 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
                 .arg(MaxSourceCount)
                 .arg(sources->size()));
     return Choice(StartChoice::Action::Run, {}, *sources);
+}
+
+// One byte more than the OPML reader takes, so that it can tell a file that is too large.
+constexpr qint64 MaxOpmlBytes = (8 << 20) + 1;
+
+QString ImportNote(const QString& path, const OpmlReading& reading) {
+    QString note;
+    if (reading.LeftOut > 0)
+        note +=
+            QCoreApplication::translate(
+                "SourceChoice", "%1 lists %2 more feeds, left out: at most %3 sources can be set.")
+                .arg(path)
+                .arg(reading.LeftOut)
+                .arg(MaxSourceCount) +
+            u'\n';
+    if (reading.NotWebUrls > 0)
+        note += QCoreApplication::translate(
+                    "SourceChoice", "%1 lists %2 addresses that are not http or https, left out.")
+                    .arg(path)
+                    .arg(reading.NotWebUrls) +
+                u'\n';
+    return note;
+}
+
+StartChoice FromOpmlFile(const QString& path, const QString& settingsFile) {
+    if (const QString what = NotARegularFile(path); !what.isEmpty())
+        return Refusal(QCoreApplication::translate("SourceChoice", "%1 is %2, not an OPML file.")
+                           .arg(path, what));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refusal(QCoreApplication::translate("SourceChoice", "%1 cannot be read: %2")
+                           .arg(path, file.errorString()));
+    const OpmlReading reading = ReadOpml(file.read(MaxOpmlBytes).toStdString(), MaxSourceCount);
+    if (!reading.Error.isEmpty())
+        return Refusal(path + QStringLiteral(": ") + reading.Error);
+    if (reading.Sources.empty())
+        return Refusal(
+            QCoreApplication::translate("SourceChoice", "%1 lists no http or https feed.")
+                .arg(path));
+    const StartChoice settings = FromSettingsFile(settingsFile);
+    StartChoice choice =
+        Choice(StartChoice::Action::Run, ImportNote(EscapeControls(path), reading).toStdString(),
+               reading.Sources);
+    choice.IntervalMinutes = settings.IntervalMinutes;
+    choice.Notify = settings.Notify;
+    choice.SourcesFromFile = true;
+    choice.ImportedOpml = true;
+    return choice;
+}
+
+StartChoice Exported(const StartChoice& choice) {
+    if (choice.What == StartChoice::Action::FailStart)
+        return Refusal(FromCp932(choice.Text));
+    if (choice.What != StartChoice::Action::Run)
+        return choice;
+    if (choice.Sources.empty())
+        return Refusal(QCoreApplication::translate(
+            "SourceChoice", "No source is set: there is nothing to export."));
+    std::vector<OpmlFeed> feeds;
+    for (const std::string& source : choice.Sources)
+        feeds.push_back({source, {}});
+    return Choice(StartChoice::Action::Print, WriteOpml(feeds).toStdString());
+}
+
+} // namespace
+
+StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFile) {
+    const Options options;
+    QCommandLineParser parser;
+    parser.addOptions(
+        {options.Source, options.ImportOpml, options.ExportOpml, options.Help, options.Version});
+    if (!parser.parse(arguments))
+        return Refusal(parser.errorText());
+    if (parser.isSet(options.Help))
+        return Choice(StartChoice::Action::Print, HelpText(parser, settingsFile).toStdString());
+    if (parser.isSet(options.Version))
+        return Choice(StartChoice::Action::Print, "marquel " MARQUEL_VERSION "\n");
+    if (!parser.positionalArguments().isEmpty())
+        return Refusal(QCoreApplication::translate("SourceChoice", "Unexpected argument '%1'.")
+                           .arg(parser.positionalArguments().first()));
+    if (parser.isSet(options.ImportOpml) &&
+        (parser.isSet(options.Source) || parser.isSet(options.ExportOpml)))
+        return Refusal(QCoreApplication::translate(
+            "SourceChoice", "--import-opml goes alone, without --source or --export-opml."));
+    if (parser.isSet(options.ImportOpml))
+        return FromOpmlFile(parser.value(options.ImportOpml), settingsFile);
+    const StartChoice choice = parser.isSet(options.Source)
+                                   ? FromSourceOptions(parser.values(options.Source))
+                                   : FromSettingsFile(settingsFile);
+    return parser.isSet(options.ExportOpml) ? Exported(choice) : choice;
+}
+
+std::optional<std::string> SourceUrl(const QString& text) {
+    return WebUrl(QUrl(text.trimmed()));
+}
+
+std::optional<std::vector<std::string>> SourceList(const QStringList& texts, QString& why) {
+    QString badText;
+    std::optional<std::vector<std::string>> sources = SourceUrls(texts, badText);
+    if (!sources)
+        why =
+            QCoreApplication::translate("SourceChoice", "'%1' is not an absolute http or https URL")
+                .arg(EscapeControls(badText));
+    else if (sources->size() > MaxSourceCount)
+        why = QCoreApplication::translate("SourceChoice", "at most %1 sources can be set, not %2")
+                  .arg(MaxSourceCount)
+                  .arg(sources->size());
+    return why.isEmpty() ? sources : std::nullopt;
+}
+
+StartChoice ReadSettingsFile(const QString& settingsFile) {
+    return FromSettingsFile(settingsFile);
 }
 
 QString SettingsFilePath() {

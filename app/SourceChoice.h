@@ -6,8 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+inline constexpr int DefaultIntervalMinutes = 1;
+inline constexpr int MaxIntervalMinutes = 1440;
 
 struct StartChoice {
     enum class Action {
@@ -19,6 +23,15 @@ struct StartChoice {
     Action What = Action::Run;
     std::string Text;
     std::vector<std::string> Sources; // absolute http or https URLs in ASCII, the user's order
+    bool Notify = false;              // new headlines raise a desktop notification
+    // How many refresh intervals (minutes in the shipped program) pass between two refreshes of
+    // the sources; the settings file's Interval, which page mode never reads.
+    int IntervalMinutes = DefaultIntervalMinutes;
+    // True when Sources came from the settings file, false from the command line.
+    bool SourcesFromFile = false;
+    // The sources come from an OPML file and go into the settings file before the start; Text
+    // then says what of the file was left out, if anything.
+    bool ImportedOpml = false;
 };
 
 // More sources than this are refused: each is fetched at every refresh.
@@ -29,6 +42,17 @@ inline constexpr std::size_t MaxSourceCount = 16;
 // the command line wins over the file, which is then not read. Every --source counts, in their
 // order, as do the addresses of the file's Source list; an address given twice counts once.
 StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFile);
+
+// text as a source's address: an absolute http or https URL in ASCII; none for anything else.
+std::optional<std::string> SourceUrl(const QString& text);
+
+// The addresses of texts by the rules of --source: each a SourceUrl, in order, a repeat counted
+// once, at most MaxSourceCount. Nothing when a rule is broken, and then why says which.
+std::optional<std::vector<std::string>> SourceList(const QStringList& texts, QString& why);
+
+// What the settings file at settingsFile sets, by the rules of ChooseStart: Run with its sources
+// (none when it sets none or is missing), or FailStart saying what is wrong with it.
+StartChoice ReadSettingsFile(const QString& settingsFile);
 
 // $XDG_CONFIG_HOME/marquel/marquel.conf, ~/.config/marquel/marquel.conf when that is not set.
 QString SettingsFilePath();

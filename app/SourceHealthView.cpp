@@ -4,6 +4,7 @@
 
 #include "Cp932Text.h"
 #include "FailureMark.h"
+#include "FeedMode.h"
 #include "Unit1.h"
 
 #include <QLoggingCategory>
@@ -40,7 +41,10 @@ std::vector<NamedHealth> TForm1::NamedHealths() const {
 void TForm1::ShowSourceHealth() {
     const std::vector<NamedHealth> named = NamedHealths();
     const QString details = FailingSourcesDetails(named);
-    TrayIcon1->SetHint(FailingSourcesSummary(named));
+    if (Feed)
+        Feed->UpdateHint();
+    else
+        TrayIcon1->SetHint(FailingSourcesSummary(named));
     if (FailureMark1 != nullptr)
         FailureMark1->Show(details);
     setAccessibleDescription(details);

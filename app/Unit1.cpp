@@ -1,7 +1,13 @@
 #include "Unit1.h"
 
 #include "FailureMark.h"
+#include "FeedMode.h"
+#include "HttpUrl.h"
+#include "RefreshInterval.h"
 #include "SourceRefresh.h"
+
+#include <QTimer>
+#include <algorithm>
 
 TForm1* Form1 = nullptr;
 
@@ -23,18 +29,55 @@ std::vector<std::string> AddressesOf(const std::vector<std::unique_ptr<SourceRef
 
 } // namespace
 
-TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources)
+TForm1::TForm1(TApplication* Owner, std::vector<std::string> Sources, bool Notify)
     : TForm(Owner), SourceRefreshes(RefreshesOf(Sources)), SourceHealths(SourceRefreshes.size()),
       HeadlineSourceNames(SourceNames(AddressesOf(SourceRefreshes))),
       HeadlineSources(std::move(Sources)) {
     LoadLayout();
-    if (!SourceRefreshes.empty())
+    if (!SourceRefreshes.empty()) {
+        LoadSourcesLayout(Notify);
         FailureMark1 = new FailureMark(this);
+    }
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }
 
-TForm1::~TForm1() = default;
+// A place the user set just before the end is kept too.
+TForm1::~TForm1() {
+    if (PlaceSaver && PlaceSaver->isActive())
+        RememberPlace();
+}
+
+void TForm1::StartFeedMode(const FeedSettings& settings) {
+    Timer1->SetInterval(RefreshIntervalMilliseconds() * settings.IntervalMinutes);
+    Feed = std::make_unique<FeedMode>(*this, settings);
+}
+
+bool TForm1::Refreshing() const {
+    return NMHTTP1->Busy() || RefreshingSources;
+}
+
+void TForm1::SetSources(std::vector<std::string> Sources) {
+    std::vector<std::unique_ptr<SourceRefresh>> refreshes;
+    std::vector<SourceHealth> healths;
+    for (const std::string& source : Sources) {
+        const auto kept = std::ranges::find_if(SourceRefreshes, [&](const auto& refresh) {
+            return refresh && refresh->Address() == SplitLogin(source).Address;
+        });
+        const bool stays = kept != SourceRefreshes.end();
+        healths.push_back(stays ? SourceHealths[kept - SourceRefreshes.begin()] : SourceHealth{});
+        refreshes.push_back(stays ? std::move(*kept) : std::make_unique<SourceRefresh>(source));
+    }
+    for (const std::unique_ptr<SourceRefresh>& refresh : refreshes)
+        refresh->Restart();
+    SourceRefreshes = std::move(refreshes);
+    SourceHealths = std::move(healths);
+    HeadlineSourceNames = SourceNames(AddressesOf(SourceRefreshes));
+    HeadlineSources = std::move(Sources);
+    if (FailureMark1 == nullptr && !SourceRefreshes.empty())
+        FailureMark1 = new FailureMark(this);
+    ShowSourceHealth();
+}
 
 std::array<TLabel*, HeadlineRowCount> TForm1::TitleLabels() const {
     return {Label1, Label2, Label3, Label4, Label5, Label6, Label7};

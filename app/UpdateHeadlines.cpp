@@ -4,13 +4,13 @@
 #include "CacheRules.h"
 #include "CachedMerge.h"
 #include "FeedConfig.h"
+#include "FeedMode.h"
 #include "RefreshRows.h"
 #include "SourceRefresh.h"
 #include "SourcesAtOnce.h"
 #include "TextOf.h"
 #include "Unit1.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -27,6 +27,7 @@ void Publish(HeadlineRows rows) {
         titles[row]->SetCaption(std::move(rows[row].Title), rows[row].TitleEncoding);
     for (std::size_t row = 0; row < rows.size(); ++row)
         links[row]->SetCaption(std::move(rows[row].Link));
+    Form1->LastRefreshed = QDateTime::currentDateTime();
 }
 
 // The page (up to the body cap) is converted in the component's own buffer, which no one reads
@@ -67,18 +68,6 @@ std::string EverySourceFailedMessage() {
     return message;
 }
 
-// A screen reader tells each row's source by its bullet's description.
-void DescribeRowSources(const MergedRows& merged) {
-    const auto images = Form1->Images();
-    for (std::size_t row = 0; row < merged.Sources.size(); ++row) {
-        const std::optional<std::size_t> source = merged.Sources[row];
-        images[row]->setAccessibleDescription(
-            source ? QCoreApplication::translate("Headline", "From %1")
-                         .arg(QString::fromStdString(Form1->SourceRefreshes[*source]->Address()))
-                   : QString());
-    }
-}
-
 // One source. Once the window is up a failure leaves the rows and is shown, not boxed; a start
 // with nothing to show is a failed start whose box names the source.
 void RefreshOneSource(TNMHTTP& http) {
@@ -96,8 +85,10 @@ void RefreshOneSource(TNMHTTP& http) {
     const SourceHealth& health = Form1->SourceHealths.front();
     if (AtStart() && Failing(health) && !rows)
         throw Exception(NamedReason(Form1->HeadlineSourceNames.front(), health));
-    if (rows)
+    if (rows) {
         Publish(std::move(*rows));
+        Form1->RowsPublished(RowSources{0, 0, 0, 0, 0, 0, 0});
+    }
 }
 
 // The rows are the newest items of all sources; a source that failed or was not asked takes part
@@ -112,9 +103,11 @@ void RefreshSeveralSources(TNMHTTP& http) {
     const std::vector<std::string> failures = RefreshAtOnce(Form1->SourceRefreshes, http);
     std::vector<SourceHealth> healths;
     std::vector<std::optional<CachedRows>> items;
+    std::vector<std::string> addresses;
     for (std::size_t n = 0; n < failures.size(); ++n) {
         healths.push_back(HealthAfter(*Form1->SourceRefreshes[n], failures[n]));
         items.push_back(Form1->SourceRefreshes[n]->Items());
+        addresses.push_back(Form1->SourceRefreshes[n]->Address());
     }
     Form1->NoteSourceHealth(healths);
     const bool everyFailed = std::ranges::all_of(healths, Failing);
@@ -124,9 +117,9 @@ void RefreshSeveralSources(TNMHTTP& http) {
         throw Exception(EverySourceFailedMessage());
     if (everyFailed && !start)
         return; // the rows stay as they were
-    MergedRows merged = MergeCachedRows(items);
-    DescribeRowSources(merged);
+    MergedRows merged = MergeCachedRows(items, addresses);
     Publish(std::move(merged.Rows));
+    Form1->RowsPublished(merged.Sources);
 }
 
 } // namespace
@@ -137,6 +130,13 @@ void UpdateHeadlines() {
     if (http.Busy() || Form1->RefreshingSources)
         return;
     http.InputFileMode = false;
+    // The hint tells of every refresh of feed mode, a failed one too.
+    const struct HintAfter {
+        ~HintAfter() {
+            if (Form1->Feed)
+                Form1->Feed->UpdateHint();
+        }
+    } hintAfter;
     if (SeveralSources())
         return RefreshSeveralSources(http);
     if (!Form1->SourceRefreshes.empty())
@@ -145,7 +145,10 @@ void UpdateHeadlines() {
         Publish(std::move(*rows));
 }
 
+// Marks run out and ages grow between refreshes too, also when the sources are not asked.
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
+    if (!SourceRefreshes.empty())
+        ShowRowFacts();
     UpdateHeadlines();
 }
 

@@ -1,4 +1,6 @@
+#include "SettingsFile.h"
 #include "SourceChoice.h"
+#include "Start.h"
 #include "Translations.h"
 #include "Unit1.h"
 
@@ -14,12 +16,36 @@ QStringList ArgumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-// Decided before the window's application object exists: --help and --version need no display.
-// A plain one is made for the while, so that the answers come in the user's language.
+// An imported OPML file's sources go into the settings file before anything starts; a file that
+// cannot be written refuses the start.
+void SaveImport(StartChoice& choice) {
+    std::fputs(choice.Text.c_str(), stderr);
+    const QString why = SaveSources(SettingsFilePath(), choice.Sources, choice.IntervalMinutes);
+    if (!why.isEmpty()) {
+        choice.What = StartChoice::Action::Refuse;
+        choice.Text = "marquel: " + why.toStdString() + '\n';
+    }
+}
+
+// Decided before the window's application object exists: --help, --version and an import need no
+// display. A plain one is made for the while, so that the answers come in the user's language.
 StartChoice ChooseStartInUsersLanguage(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     InstallTranslations(application);
-    return ChooseStart(ArgumentsOf(argc, argv), SettingsFilePath());
+    StartChoice choice = ChooseStart(ArgumentsOf(argc, argv), SettingsFilePath());
+    if (choice.ImportedOpml)
+        SaveImport(choice);
+    return choice;
+}
+
+// What a later start hands to a running one: the sources it was given, not those it read from
+// the settings file, which the running one follows by itself.
+QStringList HandOver(const StartChoice& choice) {
+    QStringList sources;
+    if (choice.What == StartChoice::Action::Run && (!choice.SourcesFromFile || choice.ImportedOpml))
+        for (const std::string& source : choice.Sources)
+            sources << QString::fromStdString(source);
+    return sources;
 }
 
 } // namespace
@@ -31,15 +57,20 @@ int main(int argc, char** argv) {
         std::fputs(choice.Text.c_str(), refused ? stderr : stdout);
         return refused ? 1 : 0;
     }
+    try {
+        TNMHTTP::PrepareProgram(); // before Qt or a refresh starts any thread
+    } catch (const ESockError&) {
+        // The first fetch raises the same failure again, when a box can show it.
+    }
     TApplication application(argc, argv);
     InstallTranslations(*QCoreApplication::instance());
-    if (application.ActivateRunningInstance())
+    if (application.ActivateRunningInstance(HandOver(choice)))
         return 0;
     try {
         if (choice.What == StartChoice::Action::FailStart)
             throw Exception(choice.Text);
-        application.CreateForm(Form1, choice.Sources);
-        application.Run();
+        if (StartForm(application, choice))
+            application.Run();
     } catch (const Exception& error) {
         application.ShowException(error);
     } catch (...) {

@@ -35,6 +35,14 @@ std::string Name(int n) {
     return " b" + std::to_string(n);
 }
 
+// 100 letters that spell n, each different: as one run, a name libxml2 reads a hundred at a time.
+std::string HundredLetterName(int n) {
+    std::string name(100, 'a');
+    for (std::size_t at = 0; n > 0; n /= 26, ++at)
+        name[at] = static_cast<char>('a' + n % 26);
+    return name;
+}
+
 std::string Rss(const std::string& items) {
     return "<?xml version=\"1.0\"?><rss><channel>" + items + "</channel></rss>";
 }
@@ -151,6 +159,64 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
              return Repeated(
                  "<rss><channel><item a='", [](int) { return std::string("&amp;"); },
                  "'/></channel></rss>");
+         }},
+        {"feed_declared_references_in_one_attribute_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"x\">]><rss><channel><item a='",
+                 [](int) { return std::string("&a;"); }, "'/></channel></rss>");
+         }},
+        {"feed_declared_references_in_one_title_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"x\">]><rss><channel><item>"
+                 "<title>",
+                 [](int) { return std::string("&a;"); }, "</title></item></channel></rss>");
+         }},
+        {"feed_undeclared_references_in_one_title_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><rss><channel><item><title>",
+                 [](int) { return std::string("&x;"); }, "</title></item></channel></rss>");
+         }},
+        {"feed_dtd_of_entity_declarations_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [",
+                 [](int n) { return "<!ENTITY e" + std::to_string(n) + " \"x\">"; },
+                 "]><rss><channel><item><title>&e1;</title></item></channel></rss>");
+         }},
+        {"feed_dtd_of_attribute_lists_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [",
+                 [](int n) { return "<!ATTLIST e" + std::to_string(n) + " a CDATA 'x'>"; },
+                 "]><rss/>");
+         }},
+        {"feed_dtd_of_one_attribute_list_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ATTLIST e",
+                 [](int n) { return " a" + std::to_string(n) + " CDATA 'x'"; }, ">]><rss/>");
+         }},
+        {"feed_ampersands_then_one_semicolon_to_8MiB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"x\">]><rss><channel><item>"
+                 "<title>",
+                 [](int) { return std::string("&"); }, ";</title></item></channel></rss>");
+         }},
+        {"feed_second_doctype_of_nested_references_to_3MB",
+         [] {
+             return Repeated(
+                 "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"" + std::string(4000, 'x') +
+                     "\">]><rss><!DOCTYPE s [<!ENTITY c \"&a;\">]><channel><item><title>",
+                 [](int) { return std::string("&c;"); }, "</title></item></channel></rss>",
+                 3000000);
+         }},
+        {"page_meta_of_100_letter_names_to_8MiB",
+         [] {
+             return Repeated("<html><head><meta ", HundredLetterName, "></head></html>");
          }},
         {"feed_one_title_of_8MiB",
          [] {

@@ -1,13 +1,18 @@
 #include "SourceCacheFile.h"
 
+#include "HttpDate.h"
+#include "HttpUrl.h"
+#include "PrivateFolder.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -41,6 +46,7 @@ QJsonObject StateObject(const SourceState& state, const std::string& source) {
                        {"version", Version},
                        {"source", Bytes(source)},
                        {"movedTo", Bytes(state.MovedTo)},
+                       {"movedPublicOnly", state.MovePublicOnly},
                        {"feedUrl", Bytes(state.FeedUrl)},
                        {"feedNamedAt", Seconds(state.FeedNamedAt)},
                        {"feedPublicOnly", state.FeedPublicOnly},
@@ -51,6 +57,8 @@ QJsonObject StateObject(const SourceState& state, const std::string& source) {
                        {"backOff", static_cast<qint64>(state.BackOff.count())}};
     if (state.Rows)
         object.insert("rows", RowsArray(*state.Rows));
+    if (!state.Title.empty())
+        object.insert("title", QString::fromStdString(state.Title));
     return object;
 }
 
@@ -81,16 +89,22 @@ public:
         return whole ? qint64(number) : 0;
     }
     TimePoint Time(const char* name) { return TimePoint(std::chrono::seconds(Number(name))); }
-    // An item's date, which may lie before 1970; absent for an item without one.
+    // An item's date; absent for an item without one. A number outside the item years leaves
+    // the item undated rather than the whole file unread: the state is worth more than one date.
     ItemTime Date(const char* name) {
         const QJsonValue value = Object.value(QLatin1String(name));
         if (value.isUndefined())
             return std::nullopt;
-        const double number = value.toDouble(-double(LatestTime) - 1);
-        const bool whole = value.isDouble() && number >= -double(LatestTime) &&
-                           number <= double(LatestTime) && number == double(qint64(number));
-        AllGood = AllGood && whole;
-        return whole ? ItemTime(TimePoint(std::chrono::seconds(qint64(number)))) : std::nullopt;
+        AllGood = AllGood && value.isDouble();
+        const double number = value.toDouble();
+        if (!(std::abs(number) <= double(LatestTime)) || number != std::floor(number))
+            return std::nullopt;
+        const TimePoint time{std::chrono::seconds(qint64(number))};
+        return IsWithinItemYears(time) ? ItemTime(time) : std::nullopt;
+    }
+    // A flag that files written before it lack; those count as `missing`.
+    bool FlagOr(const char* name, bool missing) {
+        return Object.contains(QLatin1String(name)) ? Flag(name) : missing;
     }
     bool Flag(const char* name) {
         const QJsonValue value = Object.value(QLatin1String(name));
@@ -103,6 +117,14 @@ private:
     bool AllGood = true;
 };
 
+// A link from the cache is opened as one from a feed would be, so it passes the rule of the
+// addresses Marquel fetches: a planted `javascript:` or `file:` link is no link.
+std::string WebLink(std::string link) {
+    if (CheckFetchTarget(link).Url.empty())
+        return {};
+    return link;
+}
+
 std::optional<CachedRows> ReadRows(const QJsonValue& value) {
     const QJsonArray array = value.toArray();
     CachedRows rows;
@@ -111,7 +133,7 @@ std::optional<CachedRows> ReadRows(const QJsonValue& value) {
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const QJsonValue element = array.at(qsizetype(row));
         FieldReader fields(element.toObject());
-        rows[row] = {fields.Text("title"), fields.Bytes("link"), fields.Date("date")};
+        rows[row] = {fields.Text("title"), WebLink(fields.Bytes("link")), fields.Date("date")};
         if (!element.isObject() || !fields.Good())
             return std::nullopt;
     }
@@ -122,6 +144,7 @@ std::optional<SourceState> ReadState(const QJsonObject& object) {
     FieldReader fields(object);
     SourceState state;
     state.MovedTo = fields.Bytes("movedTo");
+    state.MovePublicOnly = fields.FlagOr("movedPublicOnly", !state.MovedTo.empty());
     state.FeedUrl = fields.Bytes("feedUrl");
     state.FeedNamedAt = fields.Time("feedNamedAt");
     state.FeedPublicOnly = fields.Flag("feedPublicOnly");
@@ -131,6 +154,9 @@ std::optional<SourceState> ReadState(const QJsonObject& object) {
     state.BackOff = std::chrono::seconds(fields.Number("backOff"));
     if (object.contains(QLatin1String("rows")))
         state.Rows = ReadRows(object.value(QLatin1String("rows")));
+    // A file written before feed titles were kept has none: the host names the source meanwhile.
+    if (object.contains(QLatin1String("title")))
+        state.Title = fields.Text("title");
     if (!fields.Good() || (object.contains(QLatin1String("rows")) && !state.Rows))
         return std::nullopt;
     return state;
@@ -143,11 +169,36 @@ QString SourceCacheFolder() {
            QStringLiteral("/marquel/");
 }
 
-QString SourceCachePath(const std::string& source) {
+namespace {
+
+// The cache folder when it is ours alone; otherwise the program runs without a cache, and says
+// so once.
+std::optional<PrivateFolder> OpenCacheFolder() {
+    const QString path = SourceCacheFolder().chopped(1);
+    std::string why;
+    std::optional<PrivateFolder> folder = PrivateFolder::Open(path.toStdString(), why);
+    static std::once_flag told;
+    if (!folder)
+        std::call_once(told, [&] {
+            const QString message = QCoreApplication::translate(
+                "SourceCache",
+                "marquel: not using the cache folder %1 (%2); running without a cache");
+            std::fprintf(stderr, "%s\n",
+                         qUtf8Printable(message.arg(path, QString::fromStdString(why))));
+        });
+    return folder;
+}
+
+} // namespace
+
+std::string SourceCacheName(const std::string& source) {
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(source), QCryptographicHash::Sha256);
-    return SourceCacheFolder() + QString::fromLatin1(hash.toHex().left(32)) +
-           QStringLiteral(".json");
+    return hash.toHex().left(32).toStdString() + ".json";
+}
+
+QString SourceCachePath(const std::string& source) {
+    return SourceCacheFolder() + QString::fromStdString(SourceCacheName(source));
 }
 
 QByteArray EncodeSourceState(const SourceState& state, const std::string& source) {
@@ -167,10 +218,12 @@ std::optional<SourceState> DecodeSourceState(const QByteArray& bytes, const std:
 }
 
 SourceState LoadSourceState(const std::string& source) {
-    QFile file(SourceCachePath(source));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxCacheFileBytes)
+    const std::optional<PrivateFolder> folder = OpenCacheFolder();
+    const std::optional<std::string> bytes =
+        folder ? folder->Read(SourceCacheName(source), MaxCacheFileBytes) : std::nullopt;
+    if (!bytes)
         return {};
-    return DecodeSourceState(file.read(MaxCacheFileBytes + 1), source).value_or(SourceState{});
+    return DecodeSourceState(QByteArray::fromStdString(*bytes), source).value_or(SourceState{});
 }
 
 bool SaveSourceState(const SourceState& state, const std::string& source) {
@@ -181,9 +234,6 @@ bool SaveSourceState(const SourceState& state, const std::string& source) {
         withoutRows.Validators = {};
         bytes = EncodeSourceState(withoutRows, source);
     }
-    const QString path = SourceCachePath(source);
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const std::optional<PrivateFolder> folder = OpenCacheFolder();
+    return folder && folder->Write(SourceCacheName(source), bytes.toStdString());
 }

@@ -1,5 +1,6 @@
 #include "SourceState.h"
 
+#include "HttpDate.h"
 #include "TextOf.h"
 
 #include <algorithm>
@@ -25,10 +26,28 @@ void NoteSuccess(SourceState& state, const FreshnessFields& freshness, TimePoint
     state.BackOff = {};
 }
 
+// An item dated too far ahead of `now`, or outside the item years, is kept undated: no source can
+// hold the top of the merged rows with dates of its own making.
+void BoundItemTimes(std::optional<CachedRows>& rows, TimePoint now) {
+    if (!rows)
+        return;
+    for (CachedRow& row : *rows)
+        row.Date = BoundedItemTime(row.Date, now);
+}
+
+bool HoldsItems(const CachedRows& rows) {
+    return std::ranges::any_of(
+        rows, [](const CachedRow& row) { return !row.Title.empty() || !row.Link.empty(); });
+}
+
 } // namespace
 
 bool MayAsk(const SourceState& state, TimePoint now) {
     return now >= state.NotBefore && (!state.Rows || now >= state.FreshUntil);
+}
+
+bool MayRevalidate(const SourceState& state, TimePoint now) {
+    return now >= state.NotBefore;
 }
 
 std::string AddressToAsk(const SourceState& state, const std::string& source, TimePoint now) {
@@ -62,23 +81,35 @@ void ForgetNamedFeed(SourceState& state) {
 }
 
 void NoteMovedForGood(SourceState& state, const std::string& source, const std::string& from,
-                      const std::string& to) {
-    if (from == state.FeedUrl)
+                      const std::string& to, bool publicOnly) {
+    if (from == state.FeedUrl) {
         state.FeedUrl = to;
-    else if (from == SourceAddress(state, source))
+        state.FeedPublicOnly = state.FeedPublicOnly || publicOnly;
+    } else if (from == SourceAddress(state, source)) {
         state.MovedTo = to == source ? std::string() : to;
+        state.MovePublicOnly = !state.MovedTo.empty() && publicOnly;
+    }
 }
 
 void NoteFailure(SourceState& state, const std::string& url) {
+    state.Validators = {};
     if (url == state.FeedUrl)
         ForgetNamedFeed(state);
-    else if (url == state.MovedTo)
+    else if (url == state.MovedTo) {
         state.MovedTo.clear();
+        state.MovePublicOnly = false;
+    }
 }
 
 void NoteRows(SourceState& state, const AnswerFields& fields, CachedRows rows, TimePoint now) {
-    state.Validators = {std::string(fields.ETag), std::string(fields.LastModified)};
     state.Rows = std::move(rows);
+    BoundItemTimes(state.Rows, now);
+    // An answer with nothing to show may be a server's glitch: it rules no later request.
+    if (!HoldsItems(*state.Rows)) {
+        state.Validators = {};
+        return NoteSuccess(state, {}, now);
+    }
+    state.Validators = {std::string(fields.ETag), std::string(fields.LastModified)};
     NoteSuccess(state, fields.Freshness, now);
 }
 
@@ -105,6 +136,7 @@ void LimitToNow(SourceState& state, TimePoint now) {
     state.NotBefore = std::min(state.NotBefore, now + MaxWait);
     state.BackOff = std::min(state.BackOff, MaxBackOff);
     state.FeedNamedAt = std::min(state.FeedNamedAt, now);
+    BoundItemTimes(state.Rows, now);
 }
 
 std::string WaitMessage(const std::string& url, TimePoint notBefore) {

@@ -24,7 +24,10 @@ using CachedRows = std::array<CachedRow, HeadlineRowCount>;
 inline constexpr std::chrono::seconds FeedRediscovery = std::chrono::hours(1);
 
 struct SourceState {
-    std::string MovedTo;     // where the source moved for good (301, 308); empty: it did not
+    std::string MovedTo; // where the source moved for good (301, 308); empty: it did not
+    // Made by a source on a public host: where it moved may not lead to this machine or a
+    // private network, however its name resolves later.
+    bool MovePublicOnly = false;
     std::string FeedUrl;     // the feed the source page names; empty: the source gives the rows
     TimePoint FeedNamedAt{}; // when the page last named it
     // Named by a page on a public host: the feed may not lead to this machine or a private network.
@@ -34,6 +37,7 @@ struct SourceState {
     TimePoint NotBefore{};          // no request before this: the server asked us to wait
     std::chrono::seconds BackOff{}; // the last wait of our own; zero after a success
     std::optional<CachedRows> Rows; // of the last good answer
+    std::string Title;              // the feed's own, of the last good answer; UTF-8, may be empty
     bool operator==(const SourceState&) const = default;
 };
 
@@ -47,6 +51,10 @@ struct AnswerFields {
 
 // False while the last answer is fresh (and its rows are at hand) or the server asked to wait.
 bool MayAsk(const SourceState& state, TimePoint now);
+
+// For a refresh the user asked for: false only while the server asked to wait. A fresh answer is
+// asked again conditionally, as a browser's reload does.
+bool MayRevalidate(const SourceState& state, TimePoint now);
 
 // The address to ask: the named feed while it was named within FeedRediscovery, else where the
 // source moved, else the source.
@@ -62,20 +70,25 @@ std::vector<std::string> ConditionalLinesFor(const SourceState& state, const std
 void NoteNamedFeed(SourceState& state, const std::string& feedUrl, TimePoint now, bool publicOnly);
 // The answer that gave `rows` came from the source itself, or from where it moved.
 void ForgetNamedFeed(SourceState& state);
-// `from` (the source, where it moved, or the named feed) moved for good to `to`.
+// `from` (the source, where it moved, or the named feed) moved for good to `to`, in a Get that
+// began on a public host (publicOnly) or not.
 void NoteMovedForGood(SourceState& state, const std::string& source, const std::string& from,
-                      const std::string& to);
-// `url` failed (400 and above, other than a wait): a remembered address that fails is forgotten,
-// so that the next refresh asks the source itself again.
+                      const std::string& to, bool publicOnly);
+// `url` failed (400 and above other than a wait, no answer, not read): a remembered address that
+// fails is forgotten, so that the next refresh asks the source itself again, and the validators
+// go, so that it asks unconditionally.
 void NoteFailure(SourceState& state, const std::string& url);
 
-// A good answer with rows; a 304 for the rows at hand; a 429 or 503.
+// A good answer with rows (their items' dates kept within BoundedItemTime; an answer whose rows
+// hold no item keeps neither validators nor freshness, so the next tick asks again); a 304 for
+// the rows at hand; a 429 or 503.
 void NoteRows(SourceState& state, const AnswerFields& fields, CachedRows rows, TimePoint now);
 void NoteNotModified(SourceState& state, const AnswerFields& fields, TimePoint now);
 void NoteAskedToWait(SourceState& state, const AnswerFields& fields, TimePoint now);
 
 // Brings stored times within the caps as seen from `now`: a file written before the clock was
-// set back, or edited by hand, cannot hold the source back for longer than a fresh answer could.
+// set back, or edited by hand, cannot hold the source back for longer than a fresh answer could,
+// nor keep its items on top with dates BoundedItemTime would not take.
 void LimitToNow(SourceState& state, TimePoint now);
 
 // The box of a start that has no rows and may not ask: "... allows the next request at ...",

@@ -24,6 +24,10 @@ enum State : std::uint8_t {
 
 constexpr int Dead = -1;
 
+// libxml2's HTML parser reads a name this long and takes the characters after it for the name of
+// another attribute: a tag of one long name holds as many attributes as the name has hundreds.
+constexpr std::size_t HtmlNameLength = 100;
+
 bool IsBlank(char32_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
@@ -100,17 +104,27 @@ Step Advance(State state, char32_t c, TagSyntax syntax) {
     return FromBetween(c, syntax);
 }
 
+// Whether a reading that stays in a name with c begins another attribute there. Readings began
+// their names at different places of the run of name characters, and this counts every hundredth
+// character of the run: a stretch of a hundred characters of any reading's name holds one.
+bool SplitsName(State state, const Step& step, std::size_t nameRun, TagSyntax syntax) {
+    return syntax == TagSyntax::Html && (state == Name || state == TagName) && step.Next == state &&
+           nameRun > HtmlNameLength && nameRun % HtmlNameLength == 1;
+}
+
 // Every reading that one "<" or another began runs at once; readings that stand in the same state
 // go on alike, so each state keeps only the largest count among them.
 template <typename Text> bool Crowded(Text text, TagSyntax syntax, std::size_t limit) {
     std::array<int, StateCount> counts;
     counts.fill(Dead);
-    bool reading = false; // some reading runs: most text lies outside every tag
+    bool reading = false;    // some reading runs: most text lies outside every tag
+    std::size_t nameRun = 0; // name characters in a row up to c, c included
     for (const auto unit : text) {
         const auto c = static_cast<char32_t>(
             static_cast<std::make_unsigned_t<typename Text::value_type>>(unit));
         if (!reading && c != u'<')
             continue;
+        nameRun = IsNameCharacter(c, syntax) ? nameRun + 1 : 0;
         std::array<int, StateCount> next;
         next.fill(Dead);
         for (std::size_t state = 0; state < StateCount; ++state) {
@@ -119,7 +133,9 @@ template <typename Text> bool Crowded(Text text, TagSyntax syntax, std::size_t l
             const Step step = Advance(static_cast<State>(state), c, syntax);
             if (!step.Alive)
                 continue;
-            const int count = counts[state] + (step.NewAttribute ? 1 : 0);
+            const bool newAttribute =
+                step.NewAttribute || SplitsName(static_cast<State>(state), step, nameRun, syntax);
+            const int count = counts[state] + (newAttribute ? 1 : 0);
             if (static_cast<std::size_t>(count) > limit)
                 return true;
             next[step.Next] = std::max(next[step.Next], count);

@@ -30,17 +30,18 @@ const QString DublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/
 struct ItemPlace {
     QString Name;
     int Depth;
+    int TitleDepth; // of the feed's own title
 };
 
 std::optional<ItemPlace> ItemPlaceOf(const QXmlStreamReader& root) {
     const QStringView name = root.name();
     const QStringView space = root.namespaceUri();
     if (name == u"rss" && space.isEmpty())
-        return ItemPlace{QStringLiteral("item"), 3}; // rss/channel/item
+        return ItemPlace{QStringLiteral("item"), 3, 3}; // rss/channel/item, rss/channel/title
     if (name == u"RDF" && space == RdfNamespace)
-        return ItemPlace{QStringLiteral("item"), 2}; // items beside the channel
+        return ItemPlace{QStringLiteral("item"), 2, 3}; // items beside the channel
     if (name == u"feed" && (space == AtomNamespace || space == Atom03Namespace))
-        return ItemPlace{QStringLiteral("entry"), 2};
+        return ItemPlace{QStringLiteral("entry"), 2, 2};
     return std::nullopt;
 }
 
@@ -142,7 +143,6 @@ private:
     SourceReading Failed() const;
     QXmlStreamReader::TokenType Next();
     QXmlStreamReader::TokenType ReadToken();
-    void CheckExpansion();
     ItemFields ReadItem();
     void ReadItemField(ItemFields& fields, const QString& itemNamespace);
     void ReadDate(ItemTime& date);
@@ -150,8 +150,7 @@ private:
     QString LinkText();
     QString Title();
     bool IsAlternateLink() const;
-
-    void CheckDeclarations();
+    bool IsFeedTitle(const ItemPlace& items, const std::string& found) const;
 
     QString text_;
     qsizetype given_ = 0; // how much of text_ the reader has been given
@@ -159,14 +158,18 @@ private:
     HtmlEntities entities_;
     BaseScope scope_;
     std::vector<qsizetype> namespacesInScope_{0}; // at each open depth, the root's parent first
-    bool expandsTooFar_ = false;
+    DtdRules dtd_;
 };
 
 // The reader looks a prefix up through every namespace declared around it.
 constexpr qsizetype MaxNamespacesInScope = 64;
+// The feed's own title names the source in a tooltip, on one line.
+constexpr qsizetype MaxFeedTitleSize = 200;
 
 // The reader is given the text a piece at a time: given it whole, it would hold the text twice
-// more, once as UTF-8 and once decoded again.
+// more, once as UTF-8 and once decoded again. It reads a DTD whole before it gives it, in time
+// that grows with the square of the attribute lists declared, so the first piece must hold the
+// DTD and the root's start, or what comes before the root if there is no DTD.
 QXmlStreamReader::TokenType FeedParser::ReadToken() {
     constexpr qsizetype Piece = 1 << 16;
     for (;;) {
@@ -174,6 +177,11 @@ QXmlStreamReader::TokenType FeedParser::ReadToken() {
         if (token != QXmlStreamReader::Invalid ||
             xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || given_ == text_.size())
             return token;
+        if (given_ >= Piece && !dtd_.PrologRead()) {
+            xml_.raiseError(
+                QStringLiteral("more than %1 KiB stand before the root element").arg(Piece >> 10));
+            return QXmlStreamReader::Invalid;
+        }
         const qsizetype size = std::min(Piece, text_.size() - given_);
         xml_.addData(text_.sliced(given_, size));
         given_ += size;
@@ -182,6 +190,8 @@ QXmlStreamReader::TokenType FeedParser::ReadToken() {
 
 QXmlStreamReader::TokenType FeedParser::Next() {
     const QXmlStreamReader::TokenType token = ReadToken();
+    dtd_.Check(xml_, QStringView(text_).sliced(std::min(xml_.characterOffset(), text_.size())),
+               {MaxTextSize, MaxEntityReferences});
     if (token == QXmlStreamReader::StartElement) {
         scope_.Enter(xml_);
         namespacesInScope_.push_back(namespacesInScope_.back() +
@@ -196,36 +206,8 @@ QXmlStreamReader::TokenType FeedParser::Next() {
     } else if (token == QXmlStreamReader::EndElement) {
         scope_.Leave();
         namespacesInScope_.pop_back();
-    } else if (token == QXmlStreamReader::DTD) {
-        CheckDeclarations();
-        if (!xml_.hasError())
-            CheckExpansion();
     }
     return token;
-}
-
-// The reader gives every element of the document each default attribute that the DTD declares,
-// looking through all of them for every element, and reads an entity that holds markup as markup
-// wherever it is used: feeds need neither, and both would escape the bound on attributes.
-void FeedParser::CheckDeclarations() {
-    if (xml_.text().contains(QLatin1String("<!ATTLIST")))
-        xml_.raiseError(QCoreApplication::translate("Failure", "the DTD declares attribute lists"));
-    for (const QXmlStreamEntityDeclaration& entity : xml_.entityDeclarations()) {
-        if (entity.value().contains(u'<'))
-            xml_.raiseError(QCoreApplication::translate("Failure", "the entity \"%1\" holds markup")
-                                .arg(entity.name()));
-    }
-}
-
-// Before any reference is expanded: the reader would expand them all at once into one run.
-void FeedParser::CheckExpansion() {
-    const QStringView rest =
-        QStringView(text_).sliced(std::min(xml_.characterOffset(), text_.size()));
-    if (ExpandedTextSize(xml_.entityDeclarations(), rest, MaxTextSize) <= MaxTextSize)
-        return;
-    expandsTooFar_ = true;
-    xml_.raiseError(
-        QCoreApplication::translate("Failure", "The feed expands to more than 8 MiB of text"));
 }
 
 bool FeedParser::ReadRoot() {
@@ -236,7 +218,7 @@ bool FeedParser::ReadRoot() {
 }
 
 SourceReading FeedParser::Failed() const {
-    return expandsTooFar_ ? Failure(xml_.errorString()) : NotWellFormed(xml_);
+    return dtd_.ExpandsTooFar() ? Failure(xml_.errorString()) : NotWellFormed(xml_);
 }
 
 SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
@@ -247,8 +229,11 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
     std::size_t count = 0;
     // Read to the end even past the seventh item: a feed that is not well-formed fails whole.
     while (!xml_.atEnd()) {
-        if (Next() != QXmlStreamReader::StartElement || scope_.Depth() != items.Depth ||
-            xml_.name() != items.Name)
+        if (Next() != QXmlStreamReader::StartElement)
+            continue;
+        if (IsFeedTitle(items, reading.FeedTitle))
+            reading.FeedTitle = FoldWhiteSpace(Title()).left(MaxFeedTitleSize).toStdString();
+        if (scope_.Depth() != items.Depth || xml_.name() != items.Name)
             continue;
         const ItemFields fields = ReadItem();
         if (xml_.hasError())
@@ -381,6 +366,12 @@ QString FeedParser::Title() {
     if (form == TitleForm::Base64Text || form == TitleForm::Base64Html)
         text = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
     return form == TitleForm::Html || form == TitleForm::Base64Html ? TextOfHtml(text) : text;
+}
+
+// The first title beside the items (Atom) or in the channel (RSS) that says something; items
+// are read whole elsewhere, so none of their titles comes by here.
+bool FeedParser::IsFeedTitle(const ItemPlace& items, const std::string& found) const {
+    return found.empty() && scope_.Depth() == items.TitleDepth && xml_.name() == u"title";
 }
 
 // A link without rel counts as the alternate one.

@@ -22,6 +22,7 @@ struct SourceReading {
     HeadlineRows Rows;
     std::vector<ItemTime> Dates; // one for each row that holds an item, in row order
     std::string FeedUrl;         // absolute http or https, ASCII
+    std::string FeedTitle;       // a feed's own title, UTF-8 plain text; empty when it has none
     // Code page 932. For a PlainPage, what the answer is, for when its marker cut gives no rows.
     std::string Message;
 };

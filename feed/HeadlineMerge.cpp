@@ -1,6 +1,7 @@
 #include "HeadlineMerge.h"
 
 #include "HeadlineRow.h"
+#include "HttpUrl.h"
 
 #include <algorithm>
 #include <map>
@@ -51,20 +52,52 @@ std::vector<RowOrigin> CandidateOrder(const Sources& sources) {
     return order;
 }
 
+// True when the link's host is the source's or lies under it; a source at "www.example.com" serves
+// "example.com" and its other hosts too.
+bool Serves(const std::string& sourceHost, const std::string& link) {
+    const std::string linkHost = UrlHost(link);
+    std::string_view domain = sourceHost;
+    if (domain.starts_with("www."))
+        domain.remove_prefix(4);
+    if (domain.empty() || linkHost.empty())
+        return false;
+    return linkHost == sourceHost || linkHost == domain ||
+           (linkHost.size() > domain.size() && linkHost.ends_with(domain) &&
+            linkHost[linkHost.size() - domain.size() - 1] == '.');
+}
+
+// Which source each link belongs to: the first whose host serves it, else the first that gives it.
+std::map<std::string, std::size_t> LinkOwners(const Sources& sources,
+                                              const std::vector<std::string>& addresses) {
+    std::vector<std::string> hosts(sources.size());
+    for (std::size_t source = 0; source < std::min(sources.size(), addresses.size()); ++source)
+        hosts[source] = UrlHost(addresses[source]);
+    std::map<std::string, std::size_t> owners;
+    for (std::size_t source = 0; source < sources.size(); ++source) {
+        for (const MergeItem& item : sources[source]) {
+            if (item.Link.empty())
+                continue;
+            const auto [owner, added] = owners.try_emplace(item.Link, source);
+            if (!added && owner->second != source && !Serves(hosts[owner->second], item.Link) &&
+                Serves(hosts[source], item.Link))
+                owner->second = source;
+        }
+    }
+    return owners;
+}
+
 } // namespace
 
-std::vector<RowOrigin> MergeSources(const Sources& sources) {
+std::vector<RowOrigin> MergeSources(const Sources& sources,
+                                    const std::vector<std::string>& addresses) {
+    const std::map<std::string, std::size_t> owners = LinkOwners(sources, addresses);
     std::vector<RowOrigin> rows;
-    std::map<std::string, std::size_t> sourceOfLink; // the source whose row shows the link first
     for (const RowOrigin& origin : CandidateOrder(sources)) {
         if (rows.size() == static_cast<std::size_t>(HeadlineRowCount))
             break;
         const std::string& link = ItemAt(sources, origin).Link;
-        if (!link.empty()) {
-            const auto [shown, added] = sourceOfLink.try_emplace(link, origin.Source);
-            if (!added && shown->second != origin.Source)
-                continue;
-        }
+        if (!link.empty() && owners.at(link) != origin.Source)
+            continue;
         rows.push_back(origin);
     }
     return rows;

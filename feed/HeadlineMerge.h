@@ -23,10 +23,14 @@ struct RowOrigin {
 };
 
 // The origins of the rows, first row first, at most HeadlineRowCount of them; fewer when the
-// sources hold fewer items. sources holds each source's items in document order.
+// sources hold fewer items. sources holds each source's items in document order, addresses each
+// source's address as the user set it (fewer addresses: those sources serve no link).
 // With one source its items keep their document order. With several, dated items come newest
 // first (equal dates in the order of the sources, then of the documents), and undated ones after
-// them, taken from the sources in turn, each in its document order. An item whose link an earlier
-// row from another source already shows is left out; a source's own repeats stay, as they would
-// with that source alone.
-std::vector<RowOrigin> MergeSources(const std::vector<std::vector<MergeItem>>& sources);
+// them, taken from the sources in turn, each in its document order. A link that several sources
+// give belongs to the first source, in the user's order, whose host serves it (the link's host is
+// the source's host, or lies under it, "www." aside), else to the first source that gives it: the
+// other sources' items with that link are left out, so no source can put its titles on another's
+// articles. A source's own repeats stay, as they would with that source alone.
+std::vector<RowOrigin> MergeSources(const std::vector<std::vector<MergeItem>>& sources,
+                                    const std::vector<std::string>& addresses = {});

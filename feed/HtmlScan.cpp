@@ -5,6 +5,7 @@
 #include "HtmlText.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
@@ -92,9 +93,7 @@ void OnLinkScanElement(void* context, const xmlChar* name, const xmlChar** attri
 // stops; the parser reports no errors, and reaches nothing outside the bytes. The bytes are read as
 // UTF-8, and as Latin-1 from the first byte that is no UTF-8 on: neither a meta tag nor a guess may
 // switch the parser to an encoding in which the bytes the tag count looks at mean something else.
-void ParseHtml(htmlSAXHandler& handler, HtmlParse& parse, std::string_view bytes) {
-    if (HoldsCrowdedTag(bytes, TagSyntax::Html, MaxAttributesPerTag))
-        throw CrowdedTagError();
+void ParseAnyHtml(htmlSAXHandler& handler, HtmlParse& parse, std::string_view bytes) {
     parse.OnElement = handler.startElement;
     handler.startElement = OnStart;
     handler.endElement = OnEnd;
@@ -116,6 +115,24 @@ void ParseHtml(htmlSAXHandler& handler, HtmlParse& parse, std::string_view bytes
     htmlFreeParserCtxt(parser);
 }
 
+void ParseHtml(htmlSAXHandler& handler, HtmlParse& parse, std::string_view bytes) {
+    if (HoldsCrowdedTag(bytes, TagSyntax::Html, MaxAttributesPerTag))
+        throw CrowdedTagError();
+    ParseAnyHtml(handler, parse, bytes);
+}
+
+struct AttributeCount : HtmlParse {
+    std::size_t Most = 0;
+};
+
+void OnCountedElement(void* context, const xmlChar* /*name*/, const xmlChar** attributes) {
+    std::size_t count = 0;
+    for (const xmlChar** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2)
+        ++count;
+    auto& counted = *static_cast<AttributeCount*>(context);
+    counted.Most = std::max(counted.Most, count);
+}
+
 } // namespace
 
 std::optional<FeedLinkInPage> FindFeedLink(std::string_view page) {
@@ -134,6 +151,14 @@ QString TextOfHtml(const QString& fragment) {
     if (HoldsCrowdedTag(text, TagSyntax::Html, MaxAttributesPerTag))
         throw CrowdedTagError(); // the same bound for a title as for the page it could be
     return QString::fromStdU16String(HtmlFragmentText(text));
+}
+
+std::size_t MostAttributesOnATag(std::string_view bytes) {
+    htmlSAXHandler handler{};
+    handler.startElement = OnCountedElement;
+    AttributeCount count;
+    ParseAnyHtml(handler, count, bytes);
+    return count.Most;
 }
 
 void PrepareReading() {

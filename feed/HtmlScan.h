@@ -5,6 +5,7 @@
 // HTML titles read by HtmlFragmentText, as libxml2 loses text after a stray end tag there.
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,10 @@ std::optional<FeedLinkInPage> FindFeedLink(std::string_view page);
 
 // The text of an HTML fragment (given as text), as HtmlFragmentText reads it.
 QString TextOfHtml(const QString& fragment);
+
+// The most attributes the HTML parser gives any one start tag of bytes, parsed as the two reads
+// above parse them but without the bound on attributes: what that bound is checked against.
+std::size_t MostAttributesOnATag(std::string_view bytes);
 
 // Readies the HTML parser's shared state: once on the GUI thread before threads of their own read
 // sources at once; any further call does nothing.

@@ -15,6 +15,10 @@ ItemTime Seconds(std::int64_t secondsSinceEpoch) {
     return std::chrono::sys_seconds{std::chrono::seconds{secondsSinceEpoch}};
 }
 
+ItemTime WithinItemYears(ItemTime time) {
+    return time && IsWithinItemYears(*time) ? time : std::nullopt;
+}
+
 bool IsIsoForm(const QString& text) {
     return text.size() > 4 && text[4] == u'-' && text[0].isDigit() && text[1].isDigit() &&
            text[2].isDigit() && text[3].isDigit();
@@ -42,5 +46,6 @@ ItemTime ParseItemDate(const QString& text) {
         return std::nullopt;
     // Qt's RFC 2822 reader refuses zone names, two-digit years and a wrong day name, all common
     // in feeds.
-    return IsIsoForm(trimmed) ? IsoDate(trimmed) : ParseHttpDate(trimmed.toLatin1().toStdString());
+    return WithinItemYears(IsIsoForm(trimmed) ? IsoDate(trimmed)
+                                              : ParseHttpDate(trimmed.toLatin1().toStdString()));
 }

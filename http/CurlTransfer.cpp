@@ -2,6 +2,7 @@
 
 #include "AddressReach.h"
 #include "Exception.h"
+#include "ProxyChoice.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -9,15 +10,14 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-namespace {
-
-// libcurl's global state is set up once, by the first transfer of the program, whichever thread
-// runs it: the static's initialisation is the only one, and other threads wait for it.
+// The static's initialisation is the only one, and a thread that comes second waits for it.
 void InitialiseLibcurl() {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK)
         throw ESockError(std::string("libcurl cannot start: ") + curl_easy_strerror(initialised));
 }
+
+namespace {
 
 // What libcurl said when it refused a call; `what` names the call or option.
 [[noreturn]] void Refused(const std::string& what, const char* reason) {
@@ -98,6 +98,10 @@ void CurlTransfer::Prepare(const std::string& url, const SourceRequest* source) 
     Set(CURLMOPT_TIMERFUNCTION, &CurlTransfer::OnTimer);
     Set(CURLMOPT_TIMERDATA, this);
     Set(CURLOPT_URL, url.c_str());
+    // libcurl would choose the same from the same variables, but would not say which it chose.
+    Proxy = ProxyFor(url, ProcessEnvironment);
+    Set(CURLOPT_PROXY, Proxy.c_str());
+    Set(CURLOPT_NOPROXY, "");
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_FOLLOWLOCATION, 0L); // the component runs its own loop
@@ -177,6 +181,7 @@ TransferResult CurlTransfer::Run(const HttpDeadline& deadline) {
     if (curl_easy_getinfo(Easy, CURLINFO_PRIMARY_IP, &connected) == CURLE_OK && connected)
         result.ConnectedAddress = connected;
     result.RefusedAddress = RefusedAddress;
+    result.ThroughProxy = !Proxy.empty();
     return result;
 }
 
@@ -213,7 +218,7 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t, std::size_t size, void
 curl_socket_t CurlTransfer::OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const std::string text = AddressText(&address->addr);
-    if (transfer.PublicOnly && IsPrivateNetworkAddress(text)) {
+    if (transfer.PublicOnly && transfer.Proxy.empty() && IsPrivateNetworkAddress(text)) {
         transfer.RefusedAddress = text;
         return CURL_SOCKET_BAD;
     }

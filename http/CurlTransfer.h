@@ -22,15 +22,21 @@ struct TransferResult {
     std::string Detail;           // libcurl's own description, may be empty
     std::string ConnectedAddress; // the IP address connected to (a proxy's, through one)
     std::string RefusedAddress;   // a private-network address not connected to, if any
+    bool ThroughProxy = false;    // the exchange went through a proxy (ProxyFor)
 };
+
+// Sets up libcurl's global state once; later calls do nothing. The program calls it in main before
+// any thread starts, as libcurl asks; a transfer calls it too, for programs that did not.
+void InitialiseLibcurl();
 
 class CurlTransfer {
 public:
     // A GET of `url` into `answer`: HTTP/1.0, a Host line and no User-Agent, the body read to the
     // close of the connection, no redirect followed, certificates verified against the system
-    // store, only http and https, proxies from the conventional environment variables, and no
-    // name or connection kept for a later exchange. Reading ends after the head of a redirect.
-    // With publicOnly, no connection is opened to a private-network address. With `source`, the
+    // store, only http and https, the proxy ProxyFor chooses, and no name or connection kept for
+    // a later exchange. Reading ends after the head of a redirect. With publicOnly, no connection
+    // is opened to a host on a private-network address; the proxy is not judged, as what it
+    // reaches is the proxy's to decide. With `source`, the
     // request is the one of a source the user set (SourceRequest.h), and the body ends where its
     // head says, as HTTP/1.1 has it. Raises ESockError naming the option when libcurl refuses one.
     CurlTransfer(const std::string& url, AnswerCollector& answer, bool publicOnly = false,
@@ -76,5 +82,6 @@ private:
     CURLMcode MultiFailure = CURLM_OK;
     bool StoppedAfterRedirectHead = false;
     bool PublicOnly;
+    std::string Proxy; // empty: the host itself is connected to
     std::string RefusedAddress;
 };

@@ -95,6 +95,17 @@ FetchTarget ResolveLocation(std::string_view base, std::string_view location) {
     return Checked(url.get(), location, 0);
 }
 
+std::string UrlHost(std::string_view url) {
+    const UrlHandle parsed(curl_url());
+    if (HoldsNul(url) ||
+        curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), ParseFlags))
+        return {};
+    std::string host = Part(parsed.get(), CURLUPART_HOST);
+    for (char& c : host)
+        c = AsciiLower(c);
+    return host;
+}
+
 AddressAndLogin SplitLogin(std::string_view text) {
     const UrlHandle url = Parsed(text);
     if (!url || !HasPart(url.get(), CURLUPART_USER))

@@ -22,6 +22,9 @@ FetchTarget CheckFetchTarget(std::string_view text, int port = 0);
 // relative resolved against `base`; then checked as CheckFetchTarget does.
 FetchTarget ResolveLocation(std::string_view base, std::string_view location);
 
+// The host of an absolute address, in lower case as libcurl reads it; empty when `url` is none.
+std::string UrlHost(std::string_view url);
+
 // The login an address gives in its user information, percent-decoded.
 struct HttpLogin {
     std::string User;

@@ -43,6 +43,10 @@ private:
 
 TNMHTTP::TNMHTTP(QObject* owner) : QObject(owner) {}
 
+void TNMHTTP::PrepareProgram() {
+    InitialiseLibcurl();
+}
+
 void TNMHTTP::Get(const std::string& url) {
     Get(url, HttpDeadline(TimeOut));
 }
@@ -73,7 +77,7 @@ void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
     for (int redirects = 0;; ++redirects) {
         Exchange(target, deadline, request, PublicStart);
         if (redirects == 0)
-            PublicStart = PublicStart || !IsPrivateNetworkAddress(ConnectedAddress);
+            PublicStart = PublicStart || StartsOnPublicHost(target);
         if (StatusCode == 304 && request && !request->ConditionalLines.empty())
             return;
         NextStep next = DecideAfterAnswer(StatusCode, Location, target, redirects, MaxRedirects);
@@ -108,6 +112,7 @@ void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline,
     if (result.Code != CURLE_OK)
         throw ESockError(TransferFailureMessage(result.Code, result.OsErrno, result.Detail));
     ConnectedAddress = result.ConnectedAddress;
+    ThroughProxy = result.ThroughProxy;
     Keep(answer, request == nullptr);
 }
 
@@ -123,6 +128,15 @@ void TNMHTTP::Keep(AnswerCollector& answer, bool bodyToTheClose) {
         cutShort && bodyToTheClose)
         throw ESockError(*cutShort);
     Body = answer.TakeBody();
+}
+
+// Through a proxy the host's address is the proxy's to find: only an address or "localhost"
+// written in the URL says the source is on this machine or a private network, and the source counts
+// as public otherwise, so the hosts it leads to that bypass the proxy are judged.
+bool TNMHTTP::StartsOnPublicHost(const std::string& url) const {
+    if (ThroughProxy)
+        return !HostNamesPrivateNetwork(UrlHost(url));
+    return !IsPrivateNetworkAddress(ConnectedAddress);
 }
 
 void TNMHTTP::Conclude() {

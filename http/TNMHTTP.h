@@ -27,6 +27,10 @@ enum class NetworkReach {
 
 class TNMHTTP : public QObject {
 public:
+    // What every instance needs set up once per program, before any thread starts. Raises
+    // ESockError when libcurl cannot start.
+    static void PrepareProgram();
+
     explicit TNMHTTP(QObject* owner = nullptr);
 
     bool InputFileMode = true; // kept for the layout; the body always goes to Body
@@ -68,7 +72,8 @@ public:
     // conditional request returns like a success; the body is then empty.
     void Get(const std::string& url, const HttpDeadline& deadline, const SourceRequest& request,
              NetworkReach reach = NetworkReach::FromStart);
-    // True when the last Get's first connection went to a public address (or had to).
+    // True when the last Get's first connection went to a public address (or had to); through a
+    // proxy, unless the address names this machine or a private network as written.
     bool StartedOnPublicHost() const { return PublicStart; }
     // True while a Get waits for the network.
     bool Busy() const { return Running; }
@@ -80,10 +85,12 @@ private:
                   const SourceRequest* request, bool publicOnly);
     void Keep(AnswerCollector& answer, bool bodyToTheClose);
     void Conclude();
+    bool StartsOnPublicHost(const std::string& url) const;
     [[noreturn]] void InvalidHost(bool forSource);
 
     bool Running = false;
     bool PublicStart = false;
     std::string Location;
     std::string ConnectedAddress;
+    bool ThroughProxy = false;
 };

@@ -26,7 +26,8 @@ SourceItems ItemsOf(const std::optional<CachedRows>& rows) {
 
 } // namespace
 
-MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources) {
+MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources,
+                           const std::vector<std::string>& addresses) {
     std::vector<SourceItems> items;
     std::vector<std::vector<MergeItem>> toMerge;
     for (const std::optional<CachedRows>& rows : sources) {
@@ -36,7 +37,7 @@ MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources
     MergedRows merged;
     for (HeadlineRow& row : merged.Rows)
         row.TitleEncoding = TextEncoding::Utf8;
-    const std::vector<RowOrigin> origins = MergeSources(toMerge);
+    const std::vector<RowOrigin> origins = MergeSources(toMerge, addresses);
     for (std::size_t row = 0; row < origins.size(); ++row) {
         const RowOrigin& origin = origins[row];
         const CachedRow& from = (*sources[origin.Source])[items[origin.Source].Rows[origin.Item]];

@@ -17,5 +17,7 @@ struct MergedRows {
 };
 
 // sources holds each source's last good rows in the user's order, none for a source that never
-// gave any. A row with neither title nor link is no item. Rows past the items are empty.
-MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources);
+// gave any, and addresses each source's address (MergeSources says which link stays whose). A row
+// with neither title nor link is no item. Rows past the items are empty.
+MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources,
+                           const std::vector<std::string>& addresses = {});

@@ -26,11 +26,12 @@ SourceAnswerRows RowsOf(SourceReading reading, std::string answer) {
     if (reading.What == SourceReading::Kind::Failure)
         throw Exception(reading.Message);
     if (reading.What == SourceReading::Kind::Feed)
-        return {std::move(reading.Rows), std::move(reading.Dates), {}};
+        return {
+            std::move(reading.Rows), std::move(reading.Dates), {}, std::move(reading.FeedTitle)};
     HeadlineRows rows = MarkerCutRows(std::move(answer));
     if (AllEmpty(rows))
         throw Exception(reading.Message);
-    return {std::move(rows), {}, {}};
+    return {std::move(rows), {}, {}, {}};
 }
 
 } // namespace
@@ -47,7 +48,7 @@ SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std
         return {};
     SourceReading reading = ReadSource(body, source, contentType);
     if (reading.What == SourceReading::Kind::PageNamingFeed)
-        return {std::nullopt, {}, std::move(reading.FeedUrl)};
+        return {std::nullopt, {}, std::move(reading.FeedUrl), {}};
     return RowsOf(std::move(reading), std::move(body));
 }
 

@@ -21,6 +21,7 @@ struct SourceAnswerRows {
     std::optional<HeadlineRows> Rows; // to publish; none keeps the rows as they are
     std::vector<ItemTime> Dates;      // a feed's: one for each row that holds an item
     std::string FeedUrl;              // a page naming its feed: fetch this next, and no Rows
+    std::string FeedTitle;            // a feed's own title, UTF-8; empty when it has none
 };
 
 // The answer of `source`, which the server sent as `contentType` (empty when it gave none): a

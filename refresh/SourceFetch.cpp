@@ -2,6 +2,7 @@
 
 #include "SourceRequest.h"
 #include "TNMHTTP.h"
+#include "Turns.h"
 
 #include <utility>
 
@@ -10,6 +11,7 @@ ComponentFetch::ComponentFetch(TNMHTTP& http, std::optional<HttpLogin> login, st
 
 FetchAnswer ComponentFetch::Get(const std::string& url,
                                 const std::vector<std::string>& conditionalLines, bool publicOnly) {
+    const HostTurn turn(url, Deadline);
     Http.Get(url, Deadline, SourceRequest{conditionalLines, Login, LoginFor},
              publicOnly ? NetworkReach::PublicOnly : NetworkReach::FromStart);
     // The body moves out: the component's copy is read by no one after this, and may be 8 MiB.

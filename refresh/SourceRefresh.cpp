@@ -2,10 +2,12 @@
 
 #include "Cp932Conversion.h"
 #include "Exception.h"
+#include "FeedText.h"
 #include "HttpAnswer.h"
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
 #include "StatusText.h"
+#include "Turns.h"
 
 #include <utility>
 
@@ -29,6 +31,29 @@ HeadlineRows FromCache(const CachedRows& cached) {
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows[row] = {cached[row].Title, cached[row].Link, TextEncoding::Utf8};
     return rows;
+}
+
+// A start under a wait with nothing cached shows the window, its first row saying until when.
+HeadlineRows WaitRows(const std::string& url, TimePoint notBefore) {
+    HeadlineRows rows;
+    for (HeadlineRow& row : rows)
+        row.TitleEncoding = TextEncoding::Utf8;
+    rows[0].Title = TitleCaption(QString::fromStdString(WaitMessage(url, notBefore)));
+    return rows;
+}
+
+// The answer's body moves into the reading, which no one else needs after this.
+SourceAnswerRows ReadAnswer(FetchAnswer& answer, const std::string& url,
+                            const std::string& contentType) {
+    const ReadingTurn turn;
+    return SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), url, contentType);
+}
+
+SourceAnswerRows ReadNamedFeed(FetchAnswer& answer, const std::string& url,
+                               const std::string& source, const std::string& contentType) {
+    const ReadingTurn turn;
+    return NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), url, source,
+                                  contentType);
 }
 
 } // namespace
@@ -59,7 +84,8 @@ std::optional<HeadlineRows> SourceRefresh::Refresh(SourceFetch& fetch) {
     const bool start = !std::exchange(Started, true);
     const TimePoint now = Now();
     Failure.clear();
-    if (!MayAsk(State, now))
+    const bool revalidate = std::exchange(Revalidate, false);
+    if (!(revalidate ? MayRevalidate(State, now) : MayAsk(State, now)))
         return Held(State.Rows ? Reply::Unchanged : Reply::Wait, start,
                     AddressToAsk(State, Source, now));
     try {
@@ -74,11 +100,27 @@ std::optional<HeadlineRows> SourceRefresh::Refresh(SourceFetch& fetch) {
 
 std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint now, bool start) {
     std::string url = AddressToAsk(State, Source, now);
+    try {
+        return FetchFrom(fetch, url, now, start);
+    } catch (const EAbort&) {
+        throw; // the program ends: nothing failed
+    } catch (const Exception&) {
+        // Any failure of a remembered address (no answer, TLS, not a feed) forgets it: one answer
+        // must not keep the source itself from being asked.
+        NoteFailure(State, url);
+        throw;
+    }
+}
+
+// `url` is updated to the address asked last, the feed a page names once it is asked.
+std::optional<HeadlineRows> SourceRefresh::FetchFrom(SourceFetch& fetch, std::string& url,
+                                                     TimePoint now, bool start) {
     const bool askedFeed = url == State.FeedUrl;
-    Asked asked = Ask(fetch, url, now, askedFeed && State.FeedPublicOnly);
+    const bool askedMove = !askedFeed && url == State.MovedTo;
+    Asked asked = Ask(fetch, url, now,
+                      (askedFeed && State.FeedPublicOnly) || (askedMove && State.MovePublicOnly));
     if (asked.Kind == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer = SourceRowsToPublish(
-            asked.Answer.StatusCode, std::move(asked.Answer.Body), url, Last.ContentType);
+        SourceAnswerRows answer = ReadAnswer(asked.Answer, url, Last.ContentType);
         if (answer.FeedUrl.empty()) {
             ForgetNamedFeed(State);
             return Took(std::move(answer), now);
@@ -91,14 +133,7 @@ std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint n
     }
     if (asked.Kind != Reply::Content)
         return Held(asked.Kind, start, url);
-    try {
-        return Took(NamedFeedRowsToPublish(asked.Answer.StatusCode, std::move(asked.Answer.Body),
-                                           url, Source, Last.ContentType),
-                    now);
-    } catch (const Exception&) {
-        NoteFailure(State, url); // a remembered feed that is no feed now: ask the page again
-        throw;
-    }
+    return Took(ReadNamedFeed(asked.Answer, url, Source, Last.ContentType), now);
 }
 
 SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& url, TimePoint now,
@@ -113,9 +148,10 @@ SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& u
     }
     // A move is remembered once the new address answers as a server that is there.
     if (!answer.MovedTo.empty())
-        NoteMovedForGood(State, Source, url, answer.MovedTo);
+        NoteMovedForGood(State, Source, url, answer.MovedTo, answer.StartedOnPublicHost);
     if (status == 304) {
         NoteNotModified(State, Last.Fields(), now);
+        Succeeded = now;
         return {Reply::Unchanged, {}};
     }
     if (AsksToWait(status)) {
@@ -126,8 +162,11 @@ SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& u
 }
 
 std::optional<HeadlineRows> SourceRefresh::Took(SourceAnswerRows answer, TimePoint now) {
-    if (answer.Rows)
+    if (answer.Rows) {
         NoteRows(State, Last.Fields(), ToCache(*answer.Rows, answer.Dates), now);
+        Succeeded = now;
+        State.Title = std::move(answer.FeedTitle);
+    }
     return std::move(answer.Rows);
 }
 
@@ -139,7 +178,7 @@ std::optional<HeadlineRows> SourceRefresh::Held(Reply reply, bool start,
     if (State.Rows)
         return FromCache(*State.Rows);
     if (reply == Reply::Wait)
-        throw Exception(WaitMessage(url, State.NotBefore));
+        return WaitRows(url, State.NotBefore);
     return std::nullopt;
 }
 

@@ -29,16 +29,27 @@ public:
 
     // The rows to publish, or none to keep the rows as they are. The first call is the start:
     // when the cached answer is fresh, unchanged (304) or the server asks to wait, it gives the
-    // cached rows, and raises Exception saying when the server allows the next request when there
-    // are none. Raises as the fetch and the reader do otherwise.
+    // cached rows, or, under a wait with none, a first row saying when the server allows the next
+    // request. Raises as the fetch and the reader do otherwise.
     std::optional<HeadlineRows> Refresh(SourceFetch& fetch);
     // The same through the component, under one deadline of its TimeOut.
     std::optional<HeadlineRows> Refresh(TNMHTTP& http);
 
     // The address without its login.
+    // The next Refresh is the user's own: it asks even while the last answer is fresh (with its
+    // validators), but not while the server asked to wait.
+    void RevalidateNext() { Revalidate = true; }
+    // The next Refresh is a start again, for rows that now show another source's: it gives the
+    // cached rows where it has nothing newer.
+    void Restart() { Started = false; }
+
     const std::string& Address() const { return Source; }
+    // When the source last answered with rows or with "not modified" in this run; zero before.
+    TimePoint LastSuccess() const { return Succeeded; }
     // The rows of the last good answer, with their items' dates; none before the first.
     const std::optional<CachedRows>& Items() const { return State.Rows; }
+    // The feed's own title as its last good answer gave it; empty when it gave none.
+    const std::string& FeedTitle() const { return State.Title; }
     // What the last Refresh's answer of 400 or above (other than a wait) said ("404 Not
     // Found"); empty when the last Refresh had none. Such an answer raises nothing.
     const std::string& FailedStatus() const { return Failure; }
@@ -53,6 +64,8 @@ private:
     };
 
     std::optional<HeadlineRows> Fetch(SourceFetch& fetch, TimePoint now, bool start);
+    std::optional<HeadlineRows> FetchFrom(SourceFetch& fetch, std::string& url, TimePoint now,
+                                          bool start);
     Asked Ask(SourceFetch& fetch, const std::string& url, TimePoint now, bool publicOnly);
     std::optional<HeadlineRows> Took(SourceAnswerRows answer, TimePoint now);
     std::optional<HeadlineRows> Held(Reply reply, bool start, const std::string& url) const;
@@ -64,6 +77,8 @@ private:
     SourceState State;
     SourceState Saved;
     bool Started = false;
+    bool Revalidate = false;
+    TimePoint Succeeded{};
     std::string Failure;
 
     // The header values of the last answer, which the state's notes and the reader look at.

@@ -1,10 +1,13 @@
 #include "SingleInstance.h"
 
+#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -14,20 +17,45 @@ constexpr int ReachMilliseconds = 2000;
 // or spoilt by someone else; a program that holds it yet answers at once.
 constexpr int UnreadableLockReachMilliseconds = 250;
 constexpr int RetryMilliseconds = 50;
+// What a later start hands over is a few addresses; a connection that sends more, or is still
+// sending after this long, is no later start of ours and is dropped.
+constexpr qint64 MaxHandOverBytes = 64 * 1024;
+constexpr int HandOverMilliseconds = 2000;
 
 QString RuntimePath(const QString& name) {
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return directory.isEmpty() ? QString() : directory + QLatin1Char('/') + name;
 }
 
-bool AskToComeForward(const QString& path, int milliseconds) {
+QByteArray Encoded(const QStringList& texts) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_4);
+    stream << texts;
+    return bytes;
+}
+
+// Nothing for bytes that are no whole list: the request to come forward still holds.
+QStringList Decoded(const QByteArray& bytes) {
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_6_4);
+    QStringList texts;
+    stream >> texts;
+    return stream.status() == QDataStream::Ok ? texts : QStringList();
+}
+
+// The connection, ended once the texts are sent, is the request.
+bool AskToComeForward(const QString& path, int milliseconds, const QStringList& handOver) {
     const QDeadlineTimer deadline(milliseconds);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
         socket.connectToServer(path);
-        // The connection itself is the request.
-        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+            socket.write(Encoded(handOver));
+            socket.waitForBytesWritten(HandOverMilliseconds);
+            socket.disconnectFromServer();
             return true;
+        }
         QThread::msleep(RetryMilliseconds);
     }
     return false;
@@ -35,7 +63,7 @@ bool AskToComeForward(const QString& path, int milliseconds) {
 
 } // namespace
 
-SingleInstance::SingleInstance(std::function<void()> comeForward)
+SingleInstance::SingleInstance(ComeForward comeForward, const QStringList& handOver)
     : comeForward_(std::move(comeForward)) {
     const QString base = RuntimePath(QStringLiteral("marquel"));
     if (base.isEmpty())
@@ -52,8 +80,8 @@ SingleInstance::SingleInstance(std::function<void()> comeForward)
         QString host, application;
         const bool readable = lock_->getLockInfo(&pid, &host, &application);
         // A running program that cannot be reached must not keep this one from starting.
-        first_ = !AskToComeForward(socket,
-                                   readable ? ReachMilliseconds : UnreadableLockReachMilliseconds);
+        first_ = !AskToComeForward(
+            socket, readable ? ReachMilliseconds : UnreadableLockReachMilliseconds, handOver);
         // Removal fails while a live process still holds the file's own lock.
         if (first_ && !readable && lock_->removeStaleLockFile() && lock_->tryLock(0))
             Listen(socket);
@@ -66,8 +94,7 @@ void SingleInstance::Listen(const QString& path) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection())
-            socket->deleteLater();
-        comeForward_();
+            Receive(socket);
     });
     if (server_.listen(path))
         return;
@@ -76,4 +103,29 @@ void SingleInstance::Listen(const QString& path) {
     qWarning().noquote() << "Not listening on" << path << "(" + server_.errorString() + "):"
                          << "a later start will not bring this window forward";
     lock_->unlock();
+}
+
+void SingleInstance::Receive(QLocalSocket* socket) {
+    struct Incoming {
+        QByteArray Bytes;
+        bool Dropped = false;
+    };
+    auto incoming = std::make_shared<Incoming>();
+    const auto drop = [socket, incoming] {
+        incoming->Dropped = true;
+        socket->abort();
+    };
+    QTimer::singleShot(HandOverMilliseconds, socket, drop);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, incoming, drop] {
+        incoming->Bytes += socket->readAll();
+        if (incoming->Bytes.size() > MaxHandOverBytes)
+            drop();
+    });
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, incoming] {
+        socket->deleteLater();
+        if (incoming->Dropped)
+            return;
+        incoming->Bytes += socket->readAll();
+        comeForward_(Decoded(incoming->Bytes));
+    });
 }

@@ -51,6 +51,7 @@ void TTrayIcon::MakeIconWhenHostIsThere() {
     host_.IconMade();
     icon_ = std::make_unique<QSystemTrayIcon>(picture_);
     icon_->setToolTip(hint_);
+    icon_->setContextMenu(menu_);
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this,
                      [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
     hostWasAvailable_ = true;
@@ -68,6 +69,12 @@ void TTrayIcon::SetHint(const QString& hint) {
     hint_ = hint;
     if (icon_ != nullptr)
         icon_->setToolTip(hint_);
+}
+
+void TTrayIcon::SetPopupMenu(QMenu* menu) {
+    menu_ = menu;
+    if (icon_ != nullptr)
+        icon_->setContextMenu(menu_);
 }
 
 void TTrayIcon::SetIcons(TImageList* icons) {

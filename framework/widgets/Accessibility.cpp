@@ -3,6 +3,7 @@
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TShape.h"
 
 #include <QAccessibleWidget>
 #include <QTimer>
@@ -28,7 +29,7 @@ public:
     }
 };
 
-// A window whose children are its widgets but not its labels.
+// A window whose children are its widgets but not its labels and shapes.
 class AccessibleWindow : public QAccessibleWidget {
 public:
     explicit AccessibleWindow(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
@@ -52,7 +53,8 @@ private:
     QList<QWidget*> Shown() const {
         QList<QWidget*> shown;
         for (QWidget* child : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!child->isWindow() && dynamic_cast<TLabel*>(child) == nullptr)
+            if (!child->isWindow() && dynamic_cast<TLabel*>(child) == nullptr &&
+                dynamic_cast<TShape*>(child) == nullptr)
                 shown.append(child);
         }
         return shown;

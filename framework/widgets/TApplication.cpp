@@ -52,8 +52,14 @@ void TApplication::SetMainForm(QWidget* form) {
     mainForm_ = form;
 }
 
-bool TApplication::ActivateRunningInstance() {
-    instance_ = std::make_unique<SingleInstance>([this] { Restore(); });
+bool TApplication::ActivateRunningInstance(const QStringList& handOver) {
+    instance_ = std::make_unique<SingleInstance>(
+        [this](const QStringList& handedOver) {
+            if (!handedOver.isEmpty() && OnHandOver)
+                Guarded([this, &handedOver] { OnHandOver(handedOver); });
+            Restore();
+        },
+        handOver);
     return !instance_->IsFirst();
 }
 

@@ -39,9 +39,11 @@ public:
     void CreateForm(Form*& reference, Arguments&&... arguments);
 
     // One instance per user session: true when another instance of the program runs, which has
-    // been asked to bring its window back; this one then ends without a window of its own.
-    // Otherwise this instance brings its own window back whenever a later start asks.
-    bool ActivateRunningInstance();
+    // been handed handOver and asked to bring its window back; this one then ends without a
+    // window of its own. Otherwise this instance brings its own window back whenever a later
+    // start asks, after calling OnHandOver with what that start handed over, if anything.
+    bool ActivateRunningInstance(const QStringList& handOver = {});
+    std::function<void(const QStringList&)> OnHandOver;
 
     // Shows the main form and runs the message loop until the program is told to end.
     void Run();

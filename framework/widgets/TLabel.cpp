@@ -106,6 +106,20 @@ void TLabel::UpdateNamedWidget() {
         named_->setAccessibleName(SpokenText(text_, encoding_));
 }
 
+void TLabel::SetMaxWidth(int width) {
+    maxWidth_ = width;
+    FitToCaption();
+    update();
+}
+
+QString TLabel::Text() const {
+    return WithoutMnemonics(text_);
+}
+
+QString TLabel::DrawnText() const {
+    return WithoutMnemonics(shown_);
+}
+
 void TLabel::SetTextColor(const QColor& color) {
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, color);
@@ -121,7 +135,7 @@ void TLabel::paintEvent(QPaintEvent* /*event*/) {
     painter.drawText(QRectF(0, textTop_, width(), height() - textTop_),
                      Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextShowMnemonic |
                          Qt::TextDontClip | Qt::TextSingleLine,
-                     text_);
+                     shown_);
 }
 
 void TLabel::changeEvent(QEvent* event) {
@@ -133,9 +147,16 @@ void TLabel::changeEvent(QEvent* event) {
 // An empty label keeps the width of one space, so it never collapses to nothing.
 void TLabel::FitToCaption() {
     const QFontMetrics metrics = fontMetrics();
-    const int width = text_.isEmpty()
-                          ? metrics.horizontalAdvance(QLatin1Char(' '))
-                          : metrics.size(Qt::TextShowMnemonic | Qt::TextSingleLine, text_).width();
+    constexpr int flags = Qt::TextShowMnemonic | Qt::TextSingleLine;
+    shown_ = text_;
+    int width = text_.isEmpty() ? metrics.horizontalAdvance(QLatin1Char(' '))
+                                : metrics.size(flags, text_).width();
+    if (maxWidth_ > 0 && width > maxWidth_) {
+        // Qt shortens at grapheme boundaries and keeps the text's logical beginning, which a
+        // right-to-left title draws at its right end.
+        shown_ = metrics.elidedText(text_, Qt::ElideRight, maxWidth_, Qt::TextShowMnemonic);
+        width = std::min(maxWidth_, metrics.size(flags, shown_).width());
+    }
     textTop_ = 0;
     int height = metrics.height();
     if (encoding_ == TextEncoding::Utf8 && !text_.isEmpty())
@@ -150,7 +171,7 @@ void TLabel::FitToCaption() {
 // ink needs more room above, and the label grows to hold the ink below, up to MostLines lines.
 // Returns the label's height.
 int TLabel::FitToInk(int width) {
-    const QString drawn = WithoutMnemonics(text_);
+    const QString drawn = WithoutMnemonics(shown_);
     const QFontMetricsF metrics(font());
     const int line = fontMetrics().height();
     const int most = MostLines * line;

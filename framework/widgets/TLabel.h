@@ -26,6 +26,15 @@ public:
     TextEncoding CaptionEncoding() const { return encoding_; }
     void SetCaption(std::string caption, TextEncoding encoding = TextEncoding::Cp932);
     void SetTextColor(const QColor& color);
+    // At most this wide: a wider caption ends in "…" at the edge, cut between characters and
+    // keeping its beginning whichever way it reads. 0, the default, lets the label grow with its
+    // caption (and the window's edge cut it).
+    void SetMaxWidth(int width);
+    // The caption as it reads, "&" marks taken out, however wide it is (its first
+    // ShownCharacters characters).
+    QString Text() const;
+    // The caption as drawn, "&" marks taken out: shortened with "…" when it is too wide.
+    QString DrawnText() const;
     // The label captions widget: screen readers read the widget by the label's text as shown,
     // from now on and after every change of the caption.
     void NameWidget(QWidget* widget);
@@ -41,7 +50,9 @@ private:
 
     std::string caption_;
     TextEncoding encoding_ = TextEncoding::Cp932;
-    QString text_;      // the part of the caption that can show
+    QString text_;  // the part of the caption that can show
+    QString shown_; // text_, or text_ shortened to maxWidth_
+    int maxWidth_ = 0;
     qreal textTop_ = 0; // how far below the label's top the text's box starts (above: negative)
     QPointer<QWidget> named_;
 };

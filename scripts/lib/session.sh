@@ -28,8 +28,8 @@ expect_exit_zero() { # pid, when (for the message: "after close")
 
 session_start() {
     WORK=$(mktemp -d)
-    # A set source's cache goes here, never into the user's own.
-    export XDG_CACHE_HOME=$WORK/cache
+    # A set source's cache and the window's place go here, never into the user's own.
+    export XDG_CACHE_HOME=$WORK/cache XDG_STATE_HOME=$WORK/state
     SESSION_PIDS=()
     trap session_stop EXIT
 }

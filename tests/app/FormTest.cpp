@@ -13,13 +13,17 @@
 #include "SourceRequest.h"
 #include "TestApplication.h"
 #include "Unit1.h"
+#include "WindowState.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -127,7 +131,11 @@ QImage PictureOf(const QIcon& icon) {
 
 class FormTest : public ::testing::Test {
 protected:
-    void SetUp() override { PageHostResolves(true); }
+    void SetUp() override {
+        PageHostResolves(true);
+        ASSERT_TRUE(stateHome.isValid());
+        qputenv("XDG_STATE_HOME", stateHome.path().toUtf8());
+    }
     void TearDown() override {
         delete Form1;
         Form1 = nullptr;
@@ -171,6 +179,7 @@ protected:
     std::optional<LoopbackServer> server;
     std::vector<std::string> sources; // none: the compiled-in page
     ErrorBoxWatcher boxes;
+    QTemporaryDir stateHome; // where the window's place is remembered
 };
 
 TEST_F(FormTest, FirstRefreshFillsAllRowsBeforeTheWindowIsShown) {
@@ -728,7 +737,8 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
     EXPECT_EQ(FailingSourcesShown(), refused);
     EXPECT_EQ(publicSource.Requests().size(), 2u);
     EXPECT_EQ(CurrentCaptions(), before);
-    // The named feed, now asked directly, is held to the page's rule, also after a restart.
+    // The named feed that failed is forgotten; named again, it is held to the page's rule again,
+    // also after a restart.
     TApplication::Instance().Guarded([] { UpdateHeadlines(); });
     EXPECT_EQ(FailingSourcesShown(), refused);
     delete Form1;
@@ -736,7 +746,7 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
     EXPECT_EQ(FailedStartMessage<Exception>().rfind("203.0.113.10: Not connecting to 127.0.0.1", 0),
               0u);
     EXPECT_TRUE(server->Requests().empty());
-    EXPECT_EQ(publicSource.Requests().size(), 2u);
+    EXPECT_EQ(publicSource.Requests().size(), 4u);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -837,13 +847,17 @@ TEST_F(SourceEtiquetteTest, AStartThatIsAskedToWaitShowsTheCachedRows) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsFailsSayingUntilWhen) {
+TEST_F(SourceEtiquetteTest, AStartThatMustWaitAndHasNoRowsShowsUntilWhen) {
     StartServer(Page(503, "busy", "Retry-After: 120\r\n"));
-    const std::string prefix = PageHost() + ": The server of " + SourceUrl("/news") +
-                               " asks not to be asked again before ";
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind(prefix, 0), 0u);
+    const std::string prefix =
+        "The server of " + SourceUrl("/news") + " asks not to be asked again before ";
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions()[0].rfind(prefix, 0), 0u) << CurrentCaptions()[0];
+    Restart();
+    EXPECT_EQ(CurrentCaptions()[0].rfind(prefix, 0), 0u) << CurrentCaptions()[0];
+    EXPECT_EQ(CurrentCaptions()[7], "") << "the row opens nothing";
     EXPECT_EQ(Requests(), 1u) << "the second start asked nothing";
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(SourceEtiquetteTest, ACorruptCacheFileIsIgnored) {
@@ -874,6 +888,31 @@ TEST_F(SourceEtiquetteTest, APermanentMoveAndANamedFeedAreAskedDirectlyFromThenO
         paths.push_back(request.substr(4, request.find(' ', 4) - 4));
     EXPECT_EQ(paths,
               (std::vector<std::string>{"/news", "/moved", "/feed.xml", "/feed.xml", "/feed.xml"}));
+}
+
+// A move is judged by the source that made it: where a public source moved is not asked once its
+// name resolves to this machine, and the move is forgotten, so the source itself is asked again.
+TEST_F(SourceEtiquetteTest, APublicSourcesRememberedMoveIsNotFollowedToThisMachine) {
+    LoopbackServer publicSource(Page(200, Feed), 0, "203.0.113.10");
+    const std::string moved = "http://moved.example:" + std::to_string(publicSource.Port());
+    publicSource.SetScript(ByPath(
+        {{"/old", Page(301, "", "Location: " + moved + "/news\r\n")}, {"/news", Page(200, Feed)}}));
+    std::ofstream("/etc/hosts", std::ios::app) << "203.0.113.10 moved.example\n";
+    sources = {publicSource.Url("/old")};
+    CreateForm();
+    EXPECT_EQ(CurrentCaptions()[0], FeedCaptions()[0]);
+
+    LoopbackServer local(Page(200, Feed), publicSource.Port());
+    std::ofstream("/etc/hosts", std::ios::trunc)
+        << HostsWithThePageHost() << "127.0.0.1 moved.example\n";
+    Refresh();
+    EXPECT_NE(FailingSourcesShown().find("Not connecting to 127.0.0.1"), std::string::npos)
+        << FailingSourcesShown();
+    EXPECT_TRUE(local.Requests().empty());
+    Refresh();
+    EXPECT_EQ(publicSource.Requests().back().rfind("GET /old ", 0), 0u)
+        << "the move is forgotten: the source itself is asked";
+    EXPECT_TRUE(local.Requests().empty());
 }
 
 // Several sources, each on a loopback server of its own, so that one can hang while the others
@@ -942,9 +981,12 @@ TEST_F(SeveralSourcesTest, ThreeSourcesGiveTheNewestSevenOfAllAndTellEachRowsSou
     CreateForm();
     EXPECT_EQ(Titles(), NewestSeven);
     EXPECT_EQ(CurrentCaptions()[7], "http://example.jp/a1");
-    EXPECT_EQ(Form1->Image1->accessibleDescription().toStdString(), "From " + sources[0]);
-    EXPECT_EQ(Form1->Image2->accessibleDescription().toStdString(), "From " + sources[2]);
-    EXPECT_EQ(Form1->Image3->accessibleDescription().toStdString(), "From " + sources[1]);
+    // Every source is on 127.0.0.1 without a feed title: the host names it.
+    for (const auto& [image, title] :
+         {std::pair{Form1->Image1, "a1"}, {Form1->Image2, "c1"}, {Form1->Image3, "b1"}})
+        EXPECT_TRUE(image->accessibleDescription().startsWith(
+            QString::fromUtf8(title) + QStringLiteral("\n127.0.0.1 \u00b7 ")))
+            << image->accessibleDescription().toStdString();
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -1059,3 +1101,117 @@ TEST_F(NoTrayHost, StartsWithoutIconOrBoxAndMinimisingKeepsTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+std::string HttpDateAgo(std::chrono::seconds age) {
+    return QDateTime::currentDateTimeUtc()
+        .addSecs(-age.count())
+        .toString(QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+        .toStdString();
+}
+
+// A feed with a title of its own: a long Latin title five minutes old, then a Greek one without
+// a date, then the given items.
+std::string TitledFeed(const std::string& items = "") {
+    return "<rss><channel><title>Nachrichten</title>"
+           "<item><title>Government announces a new plan for the regional railway lines</title>"
+           "<link>http://example.jp/long</link><pubDate>" +
+           HttpDateAgo(std::chrono::minutes(5) + std::chrono::seconds(20)) +
+           "</pubDate></item><item><title>\u0395\u03bb\u03bb\u03ac\u03b4\u03b1</title>"
+           "<link>http://example.jp/greek</link></item>" +
+           items + "</channel></rss>";
+}
+
+QString HintShownOver(const QWidget& control) {
+    const QPoint point = control.geometry().center();
+    QHelpEvent help(QEvent::ToolTip, point, Form1->mapToGlobal(point));
+    QApplication::sendEvent(Form1, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+const QString LongTitle =
+    QStringLiteral("Government announces a new plan for the regional railway lines");
+
+} // namespace
+
+// A title wider than the window ends in "…" within it and shows whole in the tooltip over its
+// bullet or its title, with the feed's own title and the item's age; the bullet's description
+// says the same. Widened, the window keeps its height and shows more of each title.
+TEST_F(SourceFormTest, TitlesFitTheWindowAndTheTooltipTellsTheRest) {
+    StartServer(ByPath({{"/news", Page(200, TitledFeed())}}));
+    CreateForm();
+    const TLabel& title = *Form1->Label1;
+    EXPECT_TRUE(title.DrawnText().endsWith(QChar(0x2026)));
+    EXPECT_LE(title.geometry().right(), Form1->width() - 4);
+    const QString hint = LongTitle + QStringLiteral("\nNachrichten \u00b7 5 min ago");
+    EXPECT_EQ(HintShownOver(*Form1->Image1), hint);
+    EXPECT_EQ(HintShownOver(title), hint);
+    EXPECT_EQ(Form1->Image1->accessibleDescription(), hint);
+    EXPECT_EQ(HintShownOver(*Form1->Label2),
+              QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1\nNachrichten"));
+    EXPECT_EQ(Form1->HintAt(Form1->Label3->geometry().center()), QString()); // no item there
+
+    // Greek in proportional glyphs: narrower than six full-width cells of the Japanese face.
+    EXPECT_LT(Form1->Label2->width(), 6 * 12 * 3 / 4);
+
+    const int narrowWidth = title.width();
+    const QRect lastRow = Form1->Image7->geometry();
+    Form1->show();
+    Form1->resize(600, 400);
+    ASSERT_TRUE(SpinUntil([&] { return title.width() > narrowWidth; }));
+    EXPECT_EQ(Form1->size(), QSize(600, 206));
+    EXPECT_EQ(title.DrawnText(), LongTitle);
+    EXPECT_EQ(Form1->Image7->geometry(), lastRow);
+    Form1->resize(100, 206);
+    ASSERT_TRUE(SpinUntil([&] { return title.width() == narrowWidth; }));
+    EXPECT_EQ(Form1->width(), 229);
+}
+
+// The compiled-in page's rows are drawn as they always were; only the tooltip is new.
+TEST_F(FormTest, ThePagesTitlesKeepTheirWidthAndShowWholeInTheTooltip) {
+    StartServer(Page(200, SamplePage()));
+    CreateForm();
+    const TLabel& title = *Form1->Label1;
+    EXPECT_EQ(title.DrawnText(), title.Text());
+    EXPECT_EQ(HintShownOver(title), title.Text());
+    EXPECT_TRUE(Form1->Image1->accessibleDescription().isEmpty());
+    EXPECT_EQ(Form1->NewMarks[0], nullptr);
+}
+
+// Only the item a later refresh brings is marked, and the bullet's description says it is new.
+TEST_F(SourceEtiquetteTest, ARefreshThatBringsOneNewItemMarksThatRowOnly) {
+    StartServer(ByPath({{"/news", Page(200, TitledFeed())}}));
+    CreateForm();
+    for (TShape* mark : Form1->NewMarks)
+        EXPECT_FALSE(mark->isVisibleTo(Form1));
+    server->SetScript(ByPath({{"/news", Page(200, "<rss><channel><item><title>Fresh</title>"
+                                                  "<link>http://example.jp/fresh</link></item>" +
+                                                      TitledFeed().substr(14))}}));
+    Refresh();
+    ASSERT_EQ(Form1->Label1->Text(), QStringLiteral("Fresh"));
+    for (std::size_t row = 0; row < Form1->NewMarks.size(); ++row)
+        EXPECT_EQ(Form1->NewMarks[row]->isVisibleTo(Form1), row == 0) << row;
+    EXPECT_TRUE(Form1->Image1->accessibleDescription().contains(QStringLiteral("New")));
+    EXPECT_FALSE(Form1->Image2->accessibleDescription().contains(QStringLiteral("New")));
+    // The mark stands left of the bullet: the title does not move.
+    EXPECT_LT(Form1->NewMarks[0]->geometry().right(), Form1->Image1->x());
+}
+
+// The window comes back where the user left it, as wide as it was.
+TEST_F(SourceEtiquetteTest, TheWindowComesBackWhereItWasLeft) {
+    StartServer(ByPath({{"/news", Page(200, TitledFeed())}}));
+    CreateForm();
+    EXPECT_EQ(Form1->pos(), QPoint(361, 111));
+    Form1->show();
+    Form1->move(40, 300);
+    Form1->resize(420, 206);
+    ASSERT_TRUE(SpinUntil([] { return QFile::exists(WindowStatePath()); }));
+    ASSERT_TRUE(SpinUntil([] {
+        const auto place = LoadWindowPlace(WindowStatePath());
+        return place && place->Width == 420;
+    }));
+    Restart();
+    EXPECT_EQ(Form1->width(), 420);
+    EXPECT_EQ(Form1->pos(), LoadWindowPlace(WindowStatePath())->TopLeft);
+}

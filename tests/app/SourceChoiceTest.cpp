@@ -132,6 +132,22 @@ TEST_F(SourceChoiceTest, CommandLineWinsOverTheSettingsFile) {
         {"a stray argument", {"http://a.jp/"}, nullptr, Action::Refuse, {}},
         {"help over everything else", {"--source", "ftp://x", "-h"}, invalid, Action::Print, {}},
         {"version", {"--version"}, invalid, Action::Print, {}},
+        {"an Interval out of bounds",
+         {},
+         "[General]\nSource=http://a.jp/\nInterval=0\n",
+         Action::FailStart,
+         {}},
+        {"an Interval that is no number",
+         {},
+         "[General]\nSource=http://a.jp/\nInterval=5m\n",
+         Action::FailStart,
+         {}},
+        {"an Interval without sources is not read", {}, "[General]\nInterval=0\n", Action::Run, {}},
+        {"an Interval in bounds",
+         {},
+         "[General]\nSource=http://a.jp/\nInterval=1440\n",
+         Action::Run,
+         {"http://a.jp/"}},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,6 +258,46 @@ TEST(SettingsFilePath, FollowsXdgConfigHome) {
     qputenv("XDG_CONFIG_HOME", "/tmp/some-config");
     EXPECT_EQ(SettingsFilePath(), QStringLiteral("/tmp/some-config/marquel/marquel.conf"));
     qputenv("XDG_CONFIG_HOME", saved);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SourceChoiceTest, OpmlOnTheCommandLine) {
+    const QString opml = directory.filePath(QStringLiteral("subscriptions.opml"));
+    QFile file(opml);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<opml version=\"1.0\"><body><outline xmlUrl=\"http://a.jp/1\"/>"
+               "<outline xmlUrl=\"http://a.jp/2\"/></body></opml>");
+    file.close();
+    const QString settings = Settings("[General]\nSource=http://file.jp/\nInterval=7\n");
+
+    const StartChoice imported = ChooseStart({"marquel", "--import-opml", opml}, settings);
+    EXPECT_EQ(imported.What, Action::Run) << imported.Text;
+    EXPECT_TRUE(imported.ImportedOpml);
+    EXPECT_EQ(imported.Sources, (std::vector<std::string>{"http://a.jp/1", "http://a.jp/2"}));
+    EXPECT_EQ(imported.IntervalMinutes, 7);
+
+    const StartChoice exported = ChooseStart({"marquel", "--export-opml"}, settings);
+    EXPECT_EQ(exported.What, Action::Print);
+    EXPECT_NE(exported.Text.find("xmlUrl=\"http://file.jp/\""), std::string::npos) << exported.Text;
+
+    const struct {
+        const char* name;
+        QStringList arguments;
+    } refusals[] = {
+        {"import with --source", {"--import-opml", opml, "--source", "http://a.jp/"}},
+        {"import of a missing file", {"--import-opml", opml + "x"}},
+        {"import of a folder", {"--import-opml", directory.path()}},
+        {"import of the settings file", {"--import-opml", settings}},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        const StartChoice choice = ChooseStart(QStringList{"marquel"} + c.arguments, settings);
+        EXPECT_EQ(choice.What, Action::Refuse) << choice.Text;
+    }
+    EXPECT_EQ(ChooseStart({"marquel", "--export-opml"}, Settings(nullptr)).What, Action::Refuse);
 }
 
 } // namespace

@@ -106,9 +106,15 @@ TEST(BackOff, DoublesUpToAnHourAndASuccessResetsIt) {
     EXPECT_EQ(state.BackOff, FirstBackOff) << "a Retry-After leaves our own back-off as it was";
 }
 
+CachedRows OneItem() {
+    CachedRows rows;
+    rows[0] = {"Title", "http://host/1"};
+    return rows;
+}
+
 TEST(MayAsk, FreshRowsAndWaitsHoldRequestsBack) {
     SourceState state;
-    NoteRows(state, {.Freshness = {"max-age=600"}}, {}, Now);
+    NoteRows(state, {.Freshness = {"max-age=600"}}, OneItem(), Now);
     EXPECT_FALSE(MayAsk(state, Now + seconds(599)));
     EXPECT_TRUE(MayAsk(state, Now + seconds(600)));
     state.Rows.reset();
@@ -120,8 +126,8 @@ TEST(MayAsk, FreshRowsAndWaitsHoldRequestsBack) {
 TEST(ConditionalLines, SendTheStoredValidatorsByteForByteToTheAddressOfTheRows) {
     const std::string source = "http://host/news";
     SourceState state;
-    NoteRows(state, {.ETag = "W/\"a b\"\xff", .LastModified = "Sun, 06 Nov 1994 08:49:37 GMT"}, {},
-             Now);
+    NoteRows(state, {.ETag = "W/\"a b\"\xff", .LastModified = "Sun, 06 Nov 1994 08:49:37 GMT"},
+             OneItem(), Now);
     const std::vector<std::string> lines = {"If-None-Match: W/\"a b\"\xff",
                                             "If-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT"};
     EXPECT_EQ(ConditionalLinesFor(state, source, source), lines);
@@ -130,7 +136,7 @@ TEST(ConditionalLines, SendTheStoredValidatorsByteForByteToTheAddressOfTheRows) 
     NoteNamedFeed(state, "http://host/feed", Now, false);
     EXPECT_TRUE(ConditionalLinesFor(state, "http://host/feed", source).empty())
         << "validators of the page are not the feed's";
-    NoteRows(state, {.ETag = "\"f\""}, {}, Now);
+    NoteRows(state, {.ETag = "\"f\""}, OneItem(), Now);
     EXPECT_EQ(ConditionalLinesFor(state, "http://host/feed", source),
               std::vector<std::string>{"If-None-Match: \"f\""});
     EXPECT_TRUE(ConditionalLinesFor(state, source, source).empty());
@@ -138,6 +144,20 @@ TEST(ConditionalLines, SendTheStoredValidatorsByteForByteToTheAddressOfTheRows) 
     state.Rows.reset();
     EXPECT_TRUE(ConditionalLinesFor(state, "http://host/feed", source).empty())
         << "no rows to keep on a 304";
+}
+
+// One answer must not rule a source: an answer with nothing to show, or a failure, leaves nothing
+// that holds the next request back or shapes it.
+TEST(NoSingleAnswer, RowsWithoutItemsAndFailuresKeepNothingThatRulesTheNextRequest) {
+    SourceState state;
+    NoteRows(state, {.ETag = "\"garbage\"", .Freshness = {"max-age=86400"}}, {}, Now);
+    EXPECT_TRUE(MayAsk(state, Now + seconds(60))) << "no day of freshness for nothing";
+    EXPECT_EQ(state.Validators, AnswerValidators{});
+
+    NoteRows(state, {.ETag = std::string(60000, 'e'), .Freshness = {"max-age=60"}}, OneItem(), Now);
+    NoteFailure(state, "http://host/news");
+    EXPECT_EQ(state.Validators, AnswerValidators{}) << "a 400 to its validators drops them";
+    EXPECT_EQ(state.Rows, OneItem()) << "the rows stay";
 }
 
 TEST(ConditionalLines, LeaveOutValuesThatWouldBreakTheRequest) {
@@ -167,18 +187,19 @@ TEST(Addresses, PermanentMovesAndTheNamedFeedAreRememberedAndFailuresForgetThem)
     const std::string source = "http://host/news";
     SourceState state;
     EXPECT_EQ(AddressToAsk(state, source, Now), source);
-    NoteMovedForGood(state, source, source, "http://new/news");
+    NoteMovedForGood(state, source, source, "http://new/news", true);
+    EXPECT_TRUE(state.MovePublicOnly) << "judged by the source that made it";
     EXPECT_EQ(AddressToAsk(state, source, Now), "http://new/news");
-    NoteMovedForGood(state, source, "http://new/news", "http://newer/news");
+    NoteMovedForGood(state, source, "http://new/news", "http://newer/news", false);
     EXPECT_EQ(AddressToAsk(state, source, Now), "http://newer/news");
-    NoteMovedForGood(state, source, "http://elsewhere/", "http://x/");
+    NoteMovedForGood(state, source, "http://elsewhere/", "http://x/", false);
     EXPECT_EQ(AddressToAsk(state, source, Now), "http://newer/news");
 
     NoteNamedFeed(state, "http://newer/feed", Now, true);
     EXPECT_EQ(AddressToAsk(state, source, Now + minutes(59)), "http://newer/feed");
     EXPECT_EQ(AddressToAsk(state, source, Now + hours(1)), "http://newer/news")
         << "the page is asked again once an hour";
-    NoteMovedForGood(state, source, "http://newer/feed", "http://cdn/feed");
+    NoteMovedForGood(state, source, "http://newer/feed", "http://cdn/feed", false);
     EXPECT_EQ(AddressToAsk(state, source, Now), "http://cdn/feed");
 
     EXPECT_TRUE(state.FeedPublicOnly);
@@ -187,7 +208,7 @@ TEST(Addresses, PermanentMovesAndTheNamedFeedAreRememberedAndFailuresForgetThem)
     EXPECT_EQ(AddressToAsk(state, source, Now), "http://newer/news");
     NoteFailure(state, "http://newer/news");
     EXPECT_EQ(AddressToAsk(state, source, Now), source);
-    NoteMovedForGood(state, source, source, source);
+    NoteMovedForGood(state, source, source, source, false);
     EXPECT_TRUE(state.MovedTo.empty());
 }
 
@@ -197,7 +218,12 @@ TEST(LimitToNow, BringsTimesFromAnotherClockWithinTheCaps) {
     state.NotBefore = Now + hours(24 * 365);
     state.BackOff = hours(100);
     state.FeedNamedAt = Now + hours(5);
+    state.Rows.emplace();
+    (*state.Rows)[0].Date = Now + hours(24);
+    (*state.Rows)[1].Date = Now + hours(25);
     LimitToNow(state, Now);
+    EXPECT_EQ((*state.Rows)[0].Date, Now + hours(24)) << "a day ahead is a date";
+    EXPECT_EQ((*state.Rows)[1].Date, std::nullopt) << "further is none";
     EXPECT_EQ(state.FreshUntil, Now + MaxFreshness);
     EXPECT_EQ(state.NotBefore, Now + MaxWait);
     EXPECT_EQ(state.BackOff, MaxBackOff);

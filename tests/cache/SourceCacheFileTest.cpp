@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +18,7 @@ const std::string Source = "https://news.example.jp/rss.xml";
 SourceState FullState() {
     SourceState state;
     state.MovedTo = "https://news.example.jp/feed";
+    state.MovePublicOnly = true;
     state.FeedUrl = "https://news.example.jp/atom";
     state.FeedNamedAt = TimePoint(seconds(1700000000));
     state.FeedPublicOnly = true;
@@ -21,11 +26,12 @@ SourceState FullState() {
     state.FreshUntil = TimePoint(seconds(1700000600));
     state.NotBefore = TimePoint(seconds(1700000060));
     state.BackOff = seconds(240);
+    state.Title = "Nachrichten \u00fcber \u0395\u03bb\u03bb\u03ac\u03b4\u03b1";
     state.Rows.emplace();
     (*state.Rows)[0] = {"株価が反発 \xf0\x9f\x93\x88", "https://news.example.jp/a/1",
                         TimePoint(seconds(1700000000))};
-    (*state.Rows)[1] = {"Apollo 11", "https://news.example.jp/a/2", TimePoint(seconds(-14182940))};
-    (*state.Rows)[6] = {"R&&D", std::string("http://x/\xff\0y", 12)};
+    (*state.Rows)[1] = {"Apollo 13", "https://news.example.jp/a/2", TimePoint(seconds(8640000))};
+    (*state.Rows)[6] = {"R&&D", "http://x/\xff y"};
     return state;
 }
 
@@ -37,13 +43,49 @@ TEST(SourceCacheFile, KeepsEveryFieldByteForByte) {
     EXPECT_EQ(DecodeSourceState(EncodeSourceState(noRows, Source), Source), noRows);
 }
 
+TEST(SourceCacheFile, AMoveFromAFileThatDidNotJudgeItCountsAsPublicOnly) {
+    SourceState state = FullState();
+    state.MovePublicOnly = false;
+    QByteArray bytes = EncodeSourceState(state, Source);
+    ASSERT_TRUE(bytes.contains("\"movedPublicOnly\":false,"));
+    bytes.replace("\"movedPublicOnly\":false,", "");
+    EXPECT_EQ(DecodeSourceState(bytes, Source), FullState());
+}
+
 TEST(SourceCacheFile, RowsWithoutADateReadAsUndated) {
     QByteArray bytes = EncodeSourceState(FullState(), Source);
-    bytes.replace("\"date\":1700000000,", "").replace("\"date\":-14182940,", "");
+    bytes.replace("\"date\":1700000000,", "").replace("\"date\":8640000,", "");
     SourceState undated = FullState();
     for (CachedRow& row : *undated.Rows)
         row.Date.reset();
     EXPECT_EQ(DecodeSourceState(bytes, Source), undated);
+}
+
+TEST(SourceCacheFile, DatesOutsideTheItemYearsReadAsUndatedAndKeepTheState) {
+    const QByteArray good = EncodeSourceState(FullState(), Source);
+    SourceState undatedSecond = FullState();
+    (*undatedSecond.Rows)[1].Date.reset();
+    for (const char* date : {"6331234567890", "-1", "-1e300", "1e300", "253402300800", "0.5"}) {
+        SCOPED_TRACE(date);
+        QByteArray bytes = good;
+        bytes.replace("\"date\":8640000", QByteArray("\"date\":") + date);
+        EXPECT_EQ(DecodeSourceState(bytes, Source), undatedSecond);
+    }
+}
+
+TEST(SourceCacheFile, LinksThatAreNoWebAddressesReadAsNone) {
+    const QByteArray good = EncodeSourceState(FullState(), Source);
+    const QByteArray link = QByteArray("https://news.example.jp/a/1").toBase64();
+    for (const char* planted : {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,x",
+                                "/relative", "-flag", "ftp://host/x", "http://"}) {
+        SCOPED_TRACE(planted);
+        QByteArray bytes = good;
+        bytes.replace(link, QByteArray(planted).toBase64());
+        const std::optional<SourceState> state = DecodeSourceState(bytes, Source);
+        ASSERT_TRUE(state);
+        EXPECT_EQ((*state->Rows)[0].Link, "");
+        EXPECT_EQ((*state->Rows)[0].Title, (*FullState().Rows)[0].Title);
+    }
 }
 
 TEST(SourceCacheFile, IgnoresWhatItDidNotWriteForThisSource) {
@@ -69,7 +111,6 @@ TEST(SourceCacheFile, IgnoresWhatItDidNotWriteForThisSource) {
         {"a negative time", replaced("\"backOff\":240", "\"backOff\":-240")},
         {"a fractional time", replaced("\"backOff\":240", "\"backOff\":240.5")},
         {"a date of the wrong kind", replaced("\"date\":1700000000", "\"date\":\"today\"")},
-        {"a date beyond any clock", replaced("\"date\":-14182940", "\"date\":-1e300")},
         {"a time beyond any clock", replaced("\"backOff\":240", "\"backOff\":1e300")},
         {"bytes that are not base64", replaced("\"etag\":\"", "\"etag\":\"*")},
         {"six rows", replaced("{\"link\":\"\",\"title\":\"\"},", "")},
@@ -114,6 +155,103 @@ TEST_F(CacheDirectory, RowsThatWouldPassTheCapAreNotStoredNorTheirValidators) {
     EXPECT_EQ(loaded.Validators, AnswerValidators{});
     EXPECT_EQ(loaded.NotBefore, state.NotBefore);
     EXPECT_EQ(loaded.MovedTo, state.MovedTo);
+}
+
+TEST_F(CacheDirectory, IsMadeForThisUserAlone) {
+    ASSERT_TRUE(SaveSourceState(FullState(), Source));
+    struct stat status {};
+    ASSERT_EQ(::stat((home.path() + "/marquel").toUtf8().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u)
+        << "neither the group nor others may read, write or enter it";
+}
+
+// A folder that is not ours alone holds whatever another user planted: it is neither read nor
+// written, and what is there stays as it was.
+TEST_F(CacheDirectory, AFolderNotOursAloneIsNotUsed) {
+    const std::string folder = home.path().toStdString() + "/marquel";
+    const std::string elsewhere = home.path().toStdString() + "/elsewhere";
+    const struct {
+        const char* Name;
+        std::function<void()> Plant;
+    } cases[] = {
+        {"others may write to it",
+         [&] {
+             ::chmod(folder.c_str(), 0777);
+         }},
+        {"its group may write to it",
+         [&] {
+             ::chmod(folder.c_str(), 0770);
+         }},
+        {"a link to a folder",
+         [&] {
+             ::rename(folder.c_str(), elsewhere.c_str());
+             ::symlink(elsewhere.c_str(), folder.c_str());
+         }},
+        {"another user's",
+         [&] {
+             ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (std::string(c.Name) == "another user's" && ::geteuid() != 0)
+            continue; // only root can give a folder away
+        QDir(home.path()).removeRecursively();
+        QDir().mkpath(home.path());
+        ASSERT_TRUE(SaveSourceState(FullState(), Source));
+        const QByteArray planted = QFile(SourceCachePath(Source)).exists()
+                                       ? EncodeSourceState(FullState(), Source)
+                                       : QByteArray();
+        c.Plant();
+        EXPECT_EQ(LoadSourceState(Source), SourceState{});
+        EXPECT_FALSE(SaveSourceState(SourceState{}, Source));
+        QFile file(QString::fromStdString(folder) + "/" +
+                   QString::fromStdString(SourceCacheName(Source)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), planted) << "left as it was";
+    }
+}
+
+TEST_F(CacheDirectory, ReadsOnlyRegularFilesAndFollowsNoLink) {
+    ASSERT_TRUE(SaveSourceState(FullState(), Source));
+    const std::string path = SourceCachePath(Source).toStdString();
+    const std::string target = home.path().toStdString() + "/victim";
+    QFile::rename(QString::fromStdString(path), QString::fromStdString(target));
+
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    EXPECT_EQ(LoadSourceState(Source), SourceState{}) << "a link is not read";
+    ASSERT_TRUE(SaveSourceState(SourceState{}, Source));
+    EXPECT_EQ(LoadSourceState(Source), SourceState{});
+    QFile victim(QString::fromStdString(target));
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), EncodeSourceState(FullState(), Source))
+        << "the write replaced the link, not its target";
+    EXPECT_FALSE(QFileInfo(SourceCachePath(Source)).isSymLink());
+
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(LoadSourceState(Source), SourceState{}) << "a FIFO is not waited on";
+}
+
+// Runs in a private mount namespace (tests/support/netns-run), on a small tmpfs filled up.
+TEST_F(CacheDirectory, AFullDiskLeavesTheLastFileWhole) {
+    if (qEnvironmentVariableIsEmpty("MARQUEL_PRIVATE_NETNS"))
+        GTEST_SKIP() << "mounts a tmpfs: only in a private mount namespace";
+    ASSERT_EQ(::mount("tmpfs", home.path().toUtf8().constData(), "tmpfs", 0, "size=64k"), 0);
+    SourceState small;
+    small.NotBefore = TimePoint(seconds(5));
+    ASSERT_TRUE(SaveSourceState(small, Source));
+    QFile filler(home.path() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'x')) > 0) {
+    }
+    EXPECT_FALSE(SaveSourceState(FullState(), Source));
+    EXPECT_EQ(LoadSourceState(Source), small);
+    EXPECT_EQ(QDir(home.path() + "/marquel").entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QString::fromStdString(SourceCacheName(Source))})
+        << "nothing half-written is left";
+    filler.close();
+    ::umount(home.path().toUtf8().constData());
 }
 
 TEST_F(CacheDirectory, AnUnwritableCacheHomeIsNoFailure) {

@@ -346,6 +346,35 @@ second",)"
     EXPECT_EQ(dated.Dates, (std::vector<ItemTime>{noon, noon, std::nullopt}));
 }
 
+// The feed's own title names the source: the channel's or the feed's, never an item's nor an
+// image's, white space folded and "&" left as it is.
+TEST(ReadSource, FeedsGiveTheirOwnTitle) {
+    const std::pair<std::string, std::string> cases[] = {
+        {Rss2(Item("Item", "http://a.jp/")), "Feed"},
+        {"<rss><channel><image><title>Logo</title></image><item><title>I</title></item>"
+         "<title>\n  News &amp;\tViews </title></channel></rss>",
+         "News & Views"},
+        {Atom("<entry><title>Entry</title></entry>"), "Feed"},
+        {"<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>E</title></entry></feed>", ""},
+        {"<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+         "xmlns=\"http://purl.org/rss/1.0/\"><item><title>I</title></item>"
+         "<channel><title>Blog</title></channel></rdf:RDF>",
+         "Blog"},
+        {"<rss><channel><item><title>item</title></item><title> News\n of  today </title>"
+         "<image><title>logo</title></image></channel></rss>",
+         "News of today"},
+        {"<feed xmlns=\"http://www.w3.org/2005/Atom\"><title type=\"html\">A &amp;amp; B</title>"
+         "<entry><title>entry</title></entry></feed>",
+         "A & B"},
+    };
+    for (const auto& [answer, title] : cases) {
+        SCOPED_TRACE(answer);
+        const SourceReading reading = ReadSource(answer, Address);
+        ASSERT_EQ(reading.What, Kind::Feed) << reading.Message;
+        EXPECT_EQ(reading.FeedTitle, title);
+    }
+}
+
 struct DatesCase {
     const char* name;
     std::string answer;
@@ -429,9 +458,10 @@ TEST(ReadSource, FeedsOfEachFormatMergeByTheirDates) {
             items.push_back({readings.back().Rows[item].Link, readings.back().Dates[item]});
     }
     std::string titles;
-    for (const RowOrigin& row : MergeSources(sources))
+    for (const RowOrigin& row :
+         MergeSources(sources, {"http://t.jp/", "http://n.us/", "http://l.uk/"}))
         titles += readings[row.Source].Rows[row.Item].Title + " ";
-    EXPECT_EQ(titles, "T1 L1 N1 N2 L2 ");
+    EXPECT_EQ(titles, "T1 L1 N1 T2 L2 ") << "t.jp/2 stays Tokyo's, though New York dates it later";
 }
 
 struct FailureCase {
@@ -456,6 +486,16 @@ std::string Repeated(const std::string& text, int count) {
     return repeated;
 }
 
+std::string Dtd(const std::string& declarations, const std::string& root = "rss") {
+    return "<!DOCTYPE " + root + " [" + declarations + "]>";
+}
+
+// A feed of one item without its XML declaration, to follow a DOCTYPE.
+std::string RssAfterDtd() {
+    const std::string feed = Rss2(ManyItems(1));
+    return feed.substr(feed.find('\n') + 1);
+}
+
 std::string Nested(int depth) {
     std::string open, close;
     for (int n = 0; n < depth; ++n) {
@@ -465,8 +505,8 @@ std::string Nested(int depth) {
     return open + close;
 }
 
-std::string BillionLaughs() {
-    std::string declarations = "<!ENTITY e0 \"lol\">";
+std::string BillionLaughs(const std::string& leaf = "lol") {
+    std::string declarations = "<!ENTITY e0 \"" + leaf + "\">";
     for (int n = 1; n < 10; ++n) {
         declarations += "<!ENTITY e" + std::to_string(n) + " \"";
         for (int k = 0; k < 10; ++k)
@@ -498,7 +538,10 @@ TEST(ReadSource, FailuresSayWhatWasWrong) {
          "The answer is XML of another kind (root element <feed>)"},
         {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><rss/>",
          "The feed's encoding \"x-unheard-of\" is not supported"},
-        {"huge entities", BillionLaughs(), "The feed expands to more than 8 MiB of text"},
+        {"huge entities", BillionLaughs(),
+         "The feed references its entities more than 65536 times"},
+        {"a billion references to an empty entity", BillionLaughs(""),
+         "The feed references its entities more than 65536 times"},
         {"nesting a million deep", Rss2("<item>" + Nested(1000000) + "</item>"),
          "The feed cannot be read (line 2, column "},
     };
@@ -548,6 +591,14 @@ std::string Namespaces(int count, int first = 1) {
     return declarations;
 }
 
+// A name of count hundred letters, each hundred different.
+std::string LongName(int count) {
+    std::string name;
+    for (int n = 0; n < count; ++n)
+        name += std::string(97, 'n') + std::to_string(100 + n);
+    return name;
+}
+
 // Both parsers compare each attribute of a tag with every one before it: tags with thousands of
 // attributes, and what would make the reader do the like, are refused before parsing.
 TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
@@ -571,6 +622,9 @@ TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
         {"an HTML tag after a quote opened in a comment",
          "<html><!-- <a x='y --><head>" + feedLink + Attributes(65, '"') + "></head>'</html>",
          crowded},
+        {"an HTML tag of 100-letter names run together, which libxml2 reads as many",
+         "<html><head>" + feedLink + " " + LongName(62) + "></head></html>", crowded},
+        {"an HTML tag of a long name", "<html><head><" + LongName(66) + "></head></html>", crowded},
         {"an escaped tag in an Atom HTML title",
          Atom("<entry><title type=\"html\">&lt;b" + Attributes(65, '"') + "&gt;T</title></entry>"),
          crowded},
@@ -598,6 +652,8 @@ TEST(ReadSource, TagsWithinTheBoundsAreRead) {
         {"64 attributes", Rss2(Item("<t" + Attributes(64) + ">T</t>", "http://a.jp/")), Kind::Feed},
         {"a megabyte in one value", Rss2("<item><title a=\"" + longValue + "\">T</title></item>"),
          Kind::Feed},
+        {"a DTD of 50 KiB of declarations",
+         Dtd(Repeated("<!ENTITY e \"x\">", 3000)) + RssAfterDtd(), Kind::Feed},
         {"64 namespaces in scope",
          "<rss" + Namespaces(40) + "><channel" + Namespaces(24, 41) + "/></rss>", Kind::Feed},
         {"escaped markup with many attributes in a description",
@@ -610,6 +666,10 @@ TEST(ReadSource, TagsWithinTheBoundsAreRead) {
               }() +
               "</description></item>"),
          Kind::Feed},
+        {"an HTML tag whose 61 names run together, 64 attributes as libxml2 reads them",
+         "<html><head><link rel=alternate type=application/rss+xml href=/f.xml " + LongName(61) +
+             "></head></html>",
+         Kind::PageNamingFeed},
         {"an HTML page with a long data address and a script",
          "<html><head><link rel=icon href=\"data:image/png;base64," + longValue +
              "\"><script>if (a < b && c) { x = 1; }</script>"
@@ -672,7 +732,8 @@ std::string Expanding(std::size_t size, std::size_t references, bool nested = fa
            "</channel></rss>";
 }
 
-// 8 MiB of text in all: the document's own characters with every reference expanded.
+// 8 MiB of text in all: the document's own characters with every reference expanded, over every
+// DOCTYPE the reader would meet and however the declarations are written.
 TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
     const std::size_t cap = 8u << 20;
     const struct {
@@ -686,6 +747,51 @@ TEST(ReadSource, EntitiesExpandToAtMostTheBodyCapOfText) {
         {"nested", Expanding(4000, 30000, true), false},
         {"nested, just under", Expanding(4000, cap / 4000 - 1, true), true},
         {"references in an attribute", Expanding(4000, 30000, false, true), false},
+        {"a second DOCTYPE inside an element, its entity naming the first's",
+         Dtd("<!ENTITY a \"" + std::string(4000, 'x') + "\">") + "<rss>" +
+             Dtd("<!ENTITY c \"&a;\">", "s") + "<channel><item><title>" + Repeated("&c;", 3000) +
+             "</title></item></channel></rss>",
+         false},
+        {"a second DOCTYPE before the root",
+         Dtd("<!ENTITY a \"x\">") + Dtd("<!ENTITY c \"c\">", "s") + RssAfterDtd(), false},
+        {"a DOCTYPE after the root", Rss2(ManyItems(1)) + Dtd("<!ENTITY c \"c\">"), false},
+        {"a name declared twice, the longer value first",
+         Dtd("<!ENTITY a \"" + std::string(4000, 'x') + "\"><!ENTITY a \"y\">") +
+             "<rss><channel><item><title>" + Repeated("&a;", 3000) +
+             "</title></item></channel></rss>",
+         false},
+        {"a parameter entity and a general entity of one name",
+         Dtd("<!ENTITY % a \"y\"><!ENTITY a \"" + std::string(4000, 'x') + "\">") +
+             "<rss><channel><item><title>" + Repeated("&a;", 3000) +
+             "</title></item></channel></rss>",
+         false},
+        {"an attribute list declared through a parameter entity",
+         Dtd("<!ENTITY % p \"&#60;!ATTLIST item a CDATA 'x'>\"> %p;") + RssAfterDtd(), false},
+        {"an entity of a 300-letter name",
+         Dtd("<!ENTITY " + std::string(300, 'n') + " \"" + std::string(4000, 'x') + "\">") +
+             "<rss><channel><item><title>" + Repeated("&" + std::string(300, 'n') + ";", 3000) +
+             "</title></item></channel></rss>",
+         false},
+        {"references after a million-long run of \"&\" and one \";\"",
+         Dtd("<!ENTITY a \"" + std::string(4000, 'x') + "\">") + "<rss><channel><item><title>" +
+             std::string(1 << 20, '&') + ";" + Repeated("&a;", 3000) +
+             "</title></item></channel></rss>",
+         false},
+        {"a DTD of 8 MiB of attribute lists, which the reader takes in square time",
+         Dtd(Repeated("<!ATTLIST e a CDATA 'x'>", 300000)) + RssAfterDtd(), false},
+        {"one attribute list of 8 MiB",
+         Dtd("<!ATTLIST e" +
+             [] {
+                 std::string list;
+                 for (int n = 0; n < 500000; ++n)
+                     list += " a" + std::to_string(n) + " CDATA 'x'";
+                 return list;
+             }() +
+             ">") +
+             RssAfterDtd(),
+         false},
+        {"a DTD of 8 MiB of entity declarations",
+         Dtd(Repeated("<!ENTITY e \"x\">", 500000)) + RssAfterDtd(), false},
         {"an entity that names itself",
          "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"x&a;\">]><rss><channel><item>"
          "<title>&a;</title></item></channel></rss>",

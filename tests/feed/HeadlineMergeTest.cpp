@@ -52,9 +52,9 @@ TEST(MergeSources, OrdersNewestFirstThenUndatedInTurn) {
           {At(1, "b1"), Undated("b2")},
           {Undated("c1")}},
          {{1, 0}, {0, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}}},
-        {"a link from two sources shows once, where it comes first",
+        {"a link from two sources is the first source's, even when another dates it later",
          {{At(1, "same"), At(3, "a2")}, {At(2, "same"), Undated("a2")}},
-         {{0, 1}, {1, 0}}},
+         {{0, 1}, {0, 0}}},
         {"a source's own repeat stays",
          {{At(3, "x"), At(1, "x")}, {At(2, "y")}},
          {{0, 0}, {1, 0}, {0, 1}}},
@@ -71,6 +71,38 @@ TEST(MergeSources, OrdersNewestFirstThenUndatedInTurn) {
     for (const MergeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Origins rows = MergeSources(c.sources);
+        EXPECT_EQ(rows, c.rows) << Described(c.sources, rows);
+    }
+}
+
+TEST(MergeSources, ALinkBelongsToTheSourceWhoseHostServesIt) {
+    const std::vector<std::string> addresses = {
+        "https://aggregator.example/feed", "https://www.news.example/rss", "http://other.example/"};
+    const struct {
+        const char* name;
+        Sources sources;
+        Origins rows;
+    } cases[] = {
+        {"the serving source keeps its item though listed second and dated earlier",
+         {{At(9, "https://news.example/1")}, {At(1, "https://news.example/1")}},
+         {{1, 0}}},
+        {"a host under the source's domain is served by it",
+         {{At(9, "http://sport.news.example/2")}, {At(1, "http://sport.news.example/2")}},
+         {{1, 0}}},
+        {"a look-alike host is not",
+         {{At(9, "http://evilnews.example/3")}, {At(1, "http://evilnews.example/3")}},
+         {{0, 0}}},
+        {"no source serves it: the first source keeps it",
+         {{At(1, "http://elsewhere.example/4")}, {}, {At(9, "http://elsewhere.example/4")}},
+         {{0, 0}}},
+        {"the server's own repeats stay, the taker's item goes",
+         {{At(9, "https://news.example/5"), At(8, "https://other.example/x")},
+          {At(2, "https://news.example/5"), At(1, "https://news.example/5")}},
+         {{0, 1}, {1, 0}, {1, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Origins rows = MergeSources(c.sources, addresses);
         EXPECT_EQ(rows, c.rows) << Described(c.sources, rows);
     }
 }

@@ -59,6 +59,11 @@ TEST_F(ItemDateTest, ReadsRfc822AndRfc3339InEveryZone) {
         {"2026-12-12T12:00:00", noon},
         {"2026-12-12", At(2026y / 12 / 12, 0h, 0min)},
         {"2026-03-29T02:30:00", At(2026y / 3 / 29, 2h, 30min)}, // Berlin's clocks skip it
+        {"9999-12-31T23:59:59Z", At(9999y / 12 / 31, 23h, 59min, 59s)},
+        {"1970-01-01T00:00:00Z", At(1970y / 1 / 1, 0h, 0min)},
+        {"1969-12-31T23:59:59Z", std::nullopt},
+        {"Sat, 12 Dec 202603 12:00:00 GMT", std::nullopt},
+        {"Fri, 31 Dec 1965 12:00:00 GMT", std::nullopt},
         {"", std::nullopt},
         {"yesterday", std::nullopt},
         {"12", std::nullopt},

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -203,6 +204,75 @@ TEST(Label, DrawsRightToLeftTitlesFromTheLeftEdge) {
         EXPECT_GT(InkOf(image.copy(0, 0, 4, image.height()), background), 0);
         EXPECT_EQ(label.width(), label.fontMetrics().horizontalAdvance(QString::fromUtf16(text)));
     }
+}
+
+// A title wider than its row ends in "…" at the row's edge: the beginning kept (on the right for
+// a right-to-left title), never a character cut in two, and more of it shown as the row widens.
+TEST(Label, ShortensTitlesWiderThanItsRowBetweenCharacters) {
+    const char16_t* const titles[] = {
+        u"Government announces a new plan for the regional railway lines",
+        u"\u904b\u8ee2\u898b\u5408\u308f\u305b\u304c\u7d9a\u304f\u8def\u7dda\u3067\u5927\u96ea"
+        u"\u306e\u5f71\u97ff\u304c\u5e83\u304c\u308b",
+        u"\u0627\u0644\u062d\u0643\u0648\u0645\u0629 \u062a\u0639\u0644\u0646 \u062e\u0637\u0629 "
+        u"\u062c\u062f\u064a\u062f\u0629 \u0644\u0644\u0633\u0643\u0643 "
+        u"\u0627\u0644\u062d\u062f\u064a\u062f\u064a\u0629 "
+        u"\u0627\u0644\u062d\u0643\u0648\u0645\u0629 \u062a\u0639\u0644\u0646 \u062e\u0637\u0629",
+        u"Poke\u0301mon \U0001F1EF\U0001F1F5 \u65e5\u672c R&&D \u0645\u0631\u062d\u0628\u0627 "
+        u"e\u0301e\u0301e\u0301e\u0301",
+    };
+    QWidget parent;
+    QFont face(QStringLiteral("IPAPGothic"));
+    face.setPixelSize(12);
+    parent.setFont(face);
+    for (const char16_t* title : titles) {
+        const QString text = QString::fromUtf16(title);
+        SCOPED_TRACE(text.toStdString());
+        TLabel label(&parent);
+        label.SetCaption(text.toStdString(), TextEncoding::Utf8);
+        const QString whole = label.DrawnText();
+        const int wholeWidth = label.width();
+        int lastWidth = 0;
+        qsizetype lastKept = 0;
+        for (const int most : {60, 61, 62, 63, 97, 181, 220}) {
+            label.SetMaxWidth(most);
+            const QString drawn = label.DrawnText();
+            EXPECT_LE(label.width(), most);
+            if (most >= wholeWidth) {
+                EXPECT_EQ(drawn, whole);
+                continue;
+            }
+            ASSERT_TRUE(drawn.endsWith(QChar(0x2026))) << most;
+            QString kept = drawn.chopped(1);
+            // Qt joins a cut Arabic letter to the "…" with a zero width joiner, as it should.
+            if (kept.endsWith(QChar(0x200D)))
+                kept.chop(1);
+            EXPECT_TRUE(whole.startsWith(kept)) << drawn.toStdString();
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, whole);
+            graphemes.setPosition(kept.size());
+            EXPECT_TRUE(graphemes.isAtBoundary()) << most;
+            EXPECT_GE(label.width(), lastWidth);
+            EXPECT_GE(kept.size(), lastKept);
+            lastWidth = label.width();
+            lastKept = kept.size();
+        }
+        label.SetMaxWidth(2000);
+        EXPECT_EQ(label.DrawnText(), whole);
+        label.SetMaxWidth(0);
+        EXPECT_EQ(label.DrawnText(), whole);
+    }
+}
+
+// The shortened right-to-left title is drawn from the row's right edge, where it begins.
+TEST(Label, ShortenedRightToLeftTitleBeginsAtTheRightEdge) {
+    QWidget parent;
+    TLabel label(&parent);
+    label.SetCaption(QString(40, QChar(0x0645)).toStdString(), TextEncoding::Utf8);
+    label.SetMaxWidth(100);
+    const QImage image = Render(label);
+    const QColor background = label.palette().color(QPalette::Window);
+    EXPECT_LE(label.width(), 100);
+    EXPECT_GT(InkOf(image.copy(label.width() - 4, 0, 4, image.height()), background), 0);
+    EXPECT_TRUE(label.DrawnText().isRightToLeft());
 }
 
 TEST(Label, AmpersandUnderlinesNextCharacterAndTwoDrawOne) {

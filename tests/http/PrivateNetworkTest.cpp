@@ -1,6 +1,7 @@
 // Runs in a private network namespace whose loopback device also carries PublicAddress, a
 // documentation address standing for a host on the internet; the page host resolves to 127.0.0.1.
 
+#include "ChildServer.h"
 #include "Exception.h"
 #include "FailureMessage.h"
 #include "HttpWait.h"
@@ -8,6 +9,8 @@
 #include "TNMHTTP.h"
 #include "TestApplication.h"
 
+#include <QTemporaryFile>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -84,6 +87,40 @@ TEST_F(PrivateNetworkTest, LocalSourcesGoAnywhereAndPublicOnesToPublicHosts) {
     EXPECT_EQ(GetFails(publicToPublic.Url("/"), NetworkReach::PublicOnly), std::nullopt);
     EXPECT_EQ(Http.Body, "public page");
     EXPECT_TRUE(Http.StartedOnPublicHost());
+}
+
+// A proxy on this machine, as a company's proxy is on its private network: what goes through it is
+// its to decide, but a host that bypasses it is judged by its own address, so a public source
+// cannot lead the program to this machine by way of no_proxy.
+TEST_F(PrivateNetworkTest, BehindAPrivateProxyHostsThatBypassItAreJudged) {
+    QTemporaryFile log;
+    ASSERT_TRUE(log.open());
+    const ChildServer proxy("proxy_server.py", {log.fileName().toStdString()});
+    ASSERT_FALSE(proxy.ReadyLine().empty());
+    ::setenv("http_proxy", ("http://127.0.0.1:" + proxy.ReadyLine()).c_str(), 1);
+    ::setenv("no_proxy", ("localhost,127.0.0.1," + LocalName).c_str(), 1);
+    const struct Unset {
+        ~Unset() {
+            ::unsetenv("http_proxy");
+            ::unsetenv("no_proxy");
+        }
+    } unset;
+
+    LoopbackServer source(RedirectingTo(Local.Url("/admin")), 0, PublicAddress);
+    EXPECT_EQ(GetFails(source.Url("/")),
+              "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
+              "machine or a private network");
+    EXPECT_TRUE(Http.StartedOnPublicHost());
+    EXPECT_TRUE(Local.Requests().empty());
+
+    LoopbackServer publicPage(Answering(Page("public page")), 0, PublicAddress);
+    LoopbackServer publicToPublic(RedirectingTo(publicPage.Url("/")), 0, PublicAddress);
+    EXPECT_EQ(GetFails(publicToPublic.Url("/")), std::nullopt) << "the proxy itself is not judged";
+    EXPECT_EQ(Http.Body, "public page");
+
+    LoopbackServer local(RedirectingTo(Local.Url("/page")));
+    EXPECT_EQ(GetFails(local.Url("/")), std::nullopt) << "a source on this machine goes anywhere";
+    EXPECT_EQ(Http.Body, "local service");
 }
 
 } // namespace

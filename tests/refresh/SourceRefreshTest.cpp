@@ -61,6 +61,9 @@ public:
     }
 };
 
+// The first row of a start under a wait begins so, and goes on with the time the wait ends.
+const std::string WaitingRow = "The server of " + Source + " asks not to be asked again before ";
+
 struct Step {
     int atSecond;
     std::map<std::string, FetchAnswer> answers;
@@ -103,7 +106,10 @@ protected:
                 raised = error.Message;
             }
             EXPECT_EQ(fetch.Asked, step.asked);
-            EXPECT_EQ(published, step.published);
+            if (step.published == WaitingRow)
+                EXPECT_EQ(published.rfind(WaitingRow, 0), 0u) << published;
+            else
+                EXPECT_EQ(published, step.published);
             EXPECT_EQ(raised.substr(0, step.raises.size()), step.raises);
             EXPECT_EQ(raised.empty(), step.raises.empty()) << raised;
         }
@@ -133,17 +139,20 @@ TEST_F(SourceRefreshFlow, AsksOnlyWhenAllowedAndConditionallyOnceItHasRows) {
           {90, {{Source, Answer(429, "Retry-After: 120\r\n")}}, {ifA}, "(none)"},
           {150, {{Source, FeedAnswer("B")}}, {}, "(none)"},
           {211, {{Source, FeedAnswer("B")}}, {ifA}, "B"}}},
-        {"a 503 at a start without rows says when the server allows the next request",
-         {{0,
-           {{Source, Answer(503, "Retry-After: 120\r\n")}},
-           {Source},
-           "(none)",
-           "The server of " + Source + " asks not to be"},
-          {60, {}, {}, "(none)", "The server of " + Source + " asks not to be", true}}},
-        {"a failure status keeps the rows and asks again on the next tick",
+        {"a 503 at a start without rows shows a row saying when the server allows the next request",
+         {{0, {{Source, Answer(503, "Retry-After: 120\r\n")}}, {Source}, WaitingRow},
+          {60, {}, {}, WaitingRow, "", true}}},
+        {"a failure status keeps the rows, drops the validators and asks again on the next tick",
          {{0, {{Source, FeedAnswer("A")}}, {Source}, "A"},
-          {90, {{Source, Answer(500)}}, {ifA}, "(none)"},
-          {100, {{Source, FeedAnswer("B")}}, {ifA}, "B"}}},
+          {90, {{Source, Answer(400)}}, {ifA}, "(none)"},
+          {100, {{Source, FeedAnswer("B")}}, {Source}, "B"}}},
+        {"an answer without items rules nothing: no freshness, no validators",
+         {{0,
+           {{Source, Answer(200, "ETag: \"x\"\r\nCache-Control: max-age=86400\r\n",
+                            "<rss><channel></channel></rss>")}},
+           {Source},
+           ""},
+          {60, {{Source, FeedAnswer("A")}}, {Source}, "A"}}},
         {"a source that does not answer raises and is asked again on the next tick",
          {{0, {}, {Source}, "(none)", "Connection refused"},
           {10, {{Source, FeedAnswer("A")}}, {Source}, "A"}}},
@@ -166,7 +175,17 @@ TEST_F(SourceRefreshFlow, RemembersMovesAndNamedFeedsUntilTheyFail) {
         {"where the source moved failing sends the next refresh to the source again",
          {{0, {{Source, Moved(FeedAnswer("A"), MovedSource)}}, {Source}, "A"},
           {90, {{MovedSource, Answer(404)}}, {MovedSource + " | If-None-Match: \"v-A\""}, "(none)"},
-          {100, {{Source, FeedAnswer("B")}}, {Source + " | If-None-Match: \"v-A\""}, "B"}}},
+          {100, {{Source, FeedAnswer("B")}}, {Source}, "B"}}},
+        {"where the source moved not answering, or answering with no feed, is forgotten too",
+         {{0, {{Source, Moved(FeedAnswer("A"), MovedSource)}}, {Source}, "A"},
+          {90, {}, {MovedSource + " | If-None-Match: \"v-A\""}, "(none)", "Connection refused"},
+          {100, {{Source, Moved(FeedAnswer("B"), MovedSource)}}, {Source}, "B"},
+          {200,
+           {{MovedSource, Answer(200, "", "<html>parked domain</html>")}},
+           {MovedSource + " | If-None-Match: \"v-B\""},
+           "(none)",
+           "The answer is neither an "},
+          {210, {{Source, FeedAnswer("C")}}, {Source}, "C"}}},
         {"a page naming a feed: the feed is asked directly, and the page again after an hour",
          {{0,
            {{Source, Answer(200, "", PageNamingFeed)}, {Feed, FeedAnswer("A")}},

@@ -1,0 +1,24 @@
+#pragma once
+
+// Writing the settings file from the program itself (the Sources dialog, an imported OPML file)
+// without losing what the user wrote there by hand: only the keys the program sets change, every
+// other line (other keys, other groups, comments, quoting) stays as it was. Qt Core only.
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+#include <vector>
+
+// text (a settings file in QSettings' INI format) with key set to value in the [General] group:
+// the key's first line there replaced, its later ones dropped, or the line added at the group's
+// head, with a [General] line at the top of the file when it has none.
+QByteArray WithGeneralValue(const QByteArray& text, const QString& key, const QString& value);
+
+// The addresses as one Source value that QSettings reads back as the same list: separated by
+// commas, an address holding a character the format reads specially in double quotes.
+QString SourceListValue(const std::vector<std::string>& sources);
+
+// Sets Source (and Interval, in minutes) in the settings file at path, written atomically; a
+// missing file and its folder are created. Empty on success, else why it failed.
+QString SaveSources(const QString& path, const std::vector<std::string>& sources,
+                    int intervalMinutes);

@@ -1,0 +1,131 @@
+#include "PrivateFolder.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// The parents are made as any program makes them; only the last folder is ours alone.
+bool MakeWithParents(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        if (::mkdir(path.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// Why the folder open as `descriptor` is not ours alone; empty when it is.
+std::string NotPrivate(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(status.st_mode))
+        return "it is not a folder";
+    if (status.st_uid != ::geteuid())
+        return "it belongs to another user";
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "other users may write to it";
+    return {};
+}
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::optional<std::string> ReadUpTo(int descriptor, std::size_t limit) {
+    std::string bytes(limit, '\0');
+    std::size_t filled = 0;
+    while (filled < limit) {
+        const ssize_t count = ::read(descriptor, bytes.data() + filled, limit - filled);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            break;
+        filled += static_cast<std::size_t>(count);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+std::string TemporaryName(const std::string& name) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return "." + name + "." + std::to_string(random() % 1000000000000) + ".new";
+}
+
+} // namespace
+
+std::optional<PrivateFolder> PrivateFolder::Open(const std::string& path, std::string& why) {
+    if (!MakeWithParents(path)) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        why = errno == ELOOP || errno == ENOTDIR ? "it is a link or not a folder"
+                                                 : std::strerror(errno);
+        return std::nullopt;
+    }
+    why = NotPrivate(descriptor);
+    if (!why.empty()) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    return PrivateFolder(descriptor);
+}
+
+PrivateFolder::PrivateFolder(PrivateFolder&& other) noexcept
+    : Descriptor(std::exchange(other.Descriptor, -1)) {}
+
+PrivateFolder::~PrivateFolder() {
+    if (Descriptor >= 0)
+        ::close(Descriptor);
+}
+
+std::optional<std::string> PrivateFolder::Read(const std::string& name,
+                                               std::size_t maxBytes) const {
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer forever.
+    const int file =
+        ::openat(Descriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::optional<std::string> bytes;
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()) {
+        bytes = ReadUpTo(file, maxBytes + 1);
+    }
+    ::close(file);
+    return bytes;
+}
+
+bool PrivateFolder::Write(const std::string& name, std::string_view bytes) const {
+    const std::string temporary = TemporaryName(name);
+    const int file = ::openat(Descriptor, temporary.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0)
+        return false;
+    // A full disk may show only at the sync or the close; either failing keeps the old file.
+    bool written = WriteAll(file, bytes) && ::fsync(file) == 0;
+    written = ::close(file) == 0 && written;
+    if (written && ::renameat(Descriptor, temporary.c_str(), Descriptor, name.c_str()) == 0) {
+        ::fsync(Descriptor); // the rename is done; a folder that cannot be synced loses no data
+        return true;
+    }
+    ::unlinkat(Descriptor, temporary.c_str(), 0);
+    return false;
+}
