@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ QString SaveSources(const QString& path, const std::vector<std::string>& sources
     if (QFile file(path); file.exists()) {
         if (!QFileInfo(path).isFile() || file.size() > MaxSettingsBytes ||
             !file.open(QIODevice::ReadOnly))
-            return QStringLiteral("%1 cannot be read").arg(path);
+            return QCoreApplication::translate("SettingsFile", "%1 cannot be read").arg(path);
         text = file.read(MaxSettingsBytes);
     }
     text = WithGeneralValue(text, QStringLiteral("Source"), SourceListValue(sources));
@@ -94,6 +95,7 @@ QString SaveSources(const QString& path, const std::vector<std::string>& sources
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("SettingsFile", "%1 cannot be written: %2")
+            .arg(path, file.errorString());
     return {};
 }

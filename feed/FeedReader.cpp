@@ -178,8 +178,9 @@ QXmlStreamReader::TokenType FeedParser::ReadToken() {
             xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || given_ == text_.size())
             return token;
         if (given_ >= Piece && !dtd_.PrologRead()) {
-            xml_.raiseError(
-                QStringLiteral("more than %1 KiB stand before the root element").arg(Piece >> 10));
+            xml_.raiseError(QCoreApplication::translate(
+                                "Failure", "more than %1 KiB stand before the root element")
+                                .arg(Piece >> 10));
             return QXmlStreamReader::Invalid;
         }
         const qsizetype size = std::min(Piece, text_.size() - given_);

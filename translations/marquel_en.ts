@@ -194,6 +194,38 @@
         <source>The server&apos;s name cannot be found</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>There was not enough memory to read it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its refresh failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its refresh failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a DTD stands after the first DTD or an element</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the DTD declares parameter entities</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The feed expands to more than %1 MiB of text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The feed references its entities more than %1 times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>more than %1 KiB stand before the root element</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FailureMark</name>
@@ -203,9 +235,127 @@
     </message>
 </context>
 <context>
-    <name>Headline</name>
+    <name>FeedMode</name>
     <message>
-        <source>From %1</source>
+        <source>Asks to wait until %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Refresh now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Sources…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 sets no source; the running ones stay until the next start</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Opml</name>
+    <message>
+        <source>The file is not OPML that can be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its outlines nest deeper than %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its root element is &lt;%1&gt;, not &lt;opml&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it expands to more than 8 MiB of text or references its entities more than %1 times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not well-formed XML (line %1: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is larger than 8 MiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its encoding &quot;%1&quot; is unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a tag holds more than %1 attributes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RowHint</name>
+    <message>
+        <source>just now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n min ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n h ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourceCache</name>
+    <message>
+        <source>it is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>other users may write to it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a link or not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>marquel: not using the cache folder %1 (%2); running without a cache</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -246,10 +396,6 @@ is kept in %4, one file per source; deleting it is always safe.
     </message>
     <message>
         <source>Show the version and end.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Usage: marquel [--source URL]...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -302,6 +448,278 @@ is kept in %4, one file per source; deleting it is always safe.
     </message>
     <message>
         <source>At most %1 sources can be set, not %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set the sources to the feeds that the OPML file &lt;FILE&gt; lists, in the settings file, and start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the set sources as OPML to standard output and end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: marquel [--source URL]... | --import-opml FILE | --export-opml</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Interval &quot;%1&quot; in %2 is not a number of minutes from 1 to %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 lists %2 more feeds, left out: at most %3 sources can be set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 lists %2 addresses that are not http or https, left out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is %2, not an OPML file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 lists no http or https feed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No source is set: there is nothing to export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--import-opml goes alone, without --source or --export-opml.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an absolute http or https URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>at most %1 sources can be set, not %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourcesDialog</name>
+    <message>
+        <source>Marquel Sources</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last refreshed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address of a feed or of a page that names one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh every, in minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move &amp;up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move &amp;down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import OPML…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import OPML…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xport OPML…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export OPML…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Sources:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add&amp;ress:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh &amp;every:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import OPML</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPML files (*.opml *.xml);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export OPML</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPML files (*.opml)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not added: &quot;%1&quot; is not an absolute http or https address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not added: %1 is in the list already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not added: at most %1 sources can be set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n source(s).</source>
+        <translation>
+            <numerusform>Imported %n source.</numerusform>
+            <numerusform>Imported %n sources.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more left out: at most %1 sources can be set.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n address(es) skipped: not http or https.</source>
+        <translation>
+            <numerusform>%n address skipped: not http or https.</numerusform>
+            <numerusform>%n addresses skipped: not http or https.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n source(s) to %1.</source>
+        <translation>
+            <numerusform>Exported %n source to %1.</numerusform>
+            <numerusform>Exported %n sources to %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Start</name>
+    <message>
+        <source>The built-in page on %1 cannot be reached: add the address of a news feed (RSS or Atom), or of a page that names one, to show its headlines.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message numerus="yes">
+        <source>%n new headlines</source>
+        <translation>
+            <numerusform>%n new headline</numerusform>
+            <numerusform>%n new headlines</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TNotifier</name>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayHint</name>
+    <message numerus="yes">
+        <source>Refreshed at %1 from %n source(s)</source>
+        <translation>
+            <numerusform>Refreshed at %1 from %n source</numerusform>
+            <numerusform>Refreshed at %1 from %n sources</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not refreshed yet; %n source(s) set</source>
+        <translation>
+            <numerusform>Not refreshed yet; %n source set</numerusform>
+            <numerusform>Not refreshed yet; %n sources set</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 asks to wait until %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings not applied: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

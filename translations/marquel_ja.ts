@@ -194,6 +194,38 @@
         <source>The server&apos;s name cannot be found</source>
         <translation>サーバーの名前が見つかりません</translation>
     </message>
+    <message>
+        <source>There was not enough memory to read it</source>
+        <translation>読み込むためのメモリーが足りませんでした</translation>
+    </message>
+    <message>
+        <source>Its refresh failed: %1</source>
+        <translation>更新に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Its refresh failed</source>
+        <translation>更新に失敗しました</translation>
+    </message>
+    <message>
+        <source>a DTD stands after the first DTD or an element</source>
+        <translation>最初の DTD または要素の後に DTD があります</translation>
+    </message>
+    <message>
+        <source>the DTD declares parameter entities</source>
+        <translation>DTD がパラメーター実体を宣言しています</translation>
+    </message>
+    <message>
+        <source>The feed expands to more than %1 MiB of text</source>
+        <translation>フィードを展開すると %1 MiB を超えるテキストになります</translation>
+    </message>
+    <message>
+        <source>The feed references its entities more than %1 times</source>
+        <translation>フィードが実体を %1 回を超えて参照しています</translation>
+    </message>
+    <message>
+        <source>more than %1 KiB stand before the root element</source>
+        <translation>ルート要素の前に %1 KiB を超えるデータがあります</translation>
+    </message>
 </context>
 <context>
     <name>FailureMark</name>
@@ -203,10 +235,126 @@
     </message>
 </context>
 <context>
-    <name>Headline</name>
+    <name>FeedMode</name>
     <message>
-        <source>From %1</source>
-        <translation>%1 から</translation>
+        <source>Asks to wait until %1</source>
+        <translation>%1 まで待つよう求められています</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>ウィンドウを隠す(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh now</source>
+        <translation>今すぐ更新(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Sources…</source>
+        <translation>ソース(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>ウィンドウを表示(&amp;W)</translation>
+    </message>
+    <message>
+        <source>%1 sets no source; the running ones stay until the next start</source>
+        <translation>%1 にソースが設定されていません。次に起動するまで今のソースを使い続けます</translation>
+    </message>
+</context>
+<context>
+    <name>Opml</name>
+    <message>
+        <source>The file is not OPML that can be read: %1</source>
+        <translation>読み込める OPML ファイルではありません: %1</translation>
+    </message>
+    <message>
+        <source>its outlines nest deeper than %1</source>
+        <translation>outline の入れ子が %1 段を超えています</translation>
+    </message>
+    <message>
+        <source>its root element is &lt;%1&gt;, not &lt;opml&gt;</source>
+        <translation>ルート要素が &lt;opml&gt; ではなく &lt;%1&gt; です</translation>
+    </message>
+    <message>
+        <source>it expands to more than 8 MiB of text or references its entities more than %1 times</source>
+        <translation>展開すると 8 MiB を超えるテキストになるか、実体を %1 回を超えて参照しています</translation>
+    </message>
+    <message>
+        <source>it is not well-formed XML (line %1: %2)</source>
+        <translation>正しい形式の XML ではありません（%1 行目: %2）</translation>
+    </message>
+    <message>
+        <source>it is larger than 8 MiB</source>
+        <translation>8 MiB を超えています</translation>
+    </message>
+    <message>
+        <source>its encoding &quot;%1&quot; is unknown</source>
+        <translation>文字コード「%1」が分かりません</translation>
+    </message>
+    <message>
+        <source>a tag holds more than %1 attributes</source>
+        <translation>属性が %1 個を超えるタグがあります</translation>
+    </message>
+</context>
+<context>
+    <name>RowHint</name>
+    <message>
+        <source>just now</source>
+        <translation>たった今</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n min ago</source>
+        <translation>
+            <numerusform>%n 分前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n h ago</source>
+        <translation>
+            <numerusform>%n 時間前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新着</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 を読み込めません</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 に書き込めません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCache</name>
+    <message>
+        <source>it is not a folder</source>
+        <translation>フォルダーではありません</translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation>別のユーザーのものです</translation>
+    </message>
+    <message>
+        <source>other users may write to it</source>
+        <translation>他のユーザーも書き込めます</translation>
+    </message>
+    <message>
+        <source>it is a link or not a folder</source>
+        <translation>リンクであるか、フォルダーではありません</translation>
+    </message>
+    <message>
+        <source>marquel: not using the cache folder %1 (%2); running without a cache</source>
+        <translation>marquel: キャッシュフォルダー %1 は使いません（%2）。キャッシュなしで動作します</translation>
     </message>
 </context>
 <context>
@@ -272,10 +420,6 @@ is kept in %4, one file per source; deleting it is always safe.
         <translation>バージョンを表示して終了します。</translation>
     </message>
     <message>
-        <source>Usage: marquel [--source URL]...</source>
-        <translation>使い方: marquel [--source URL]...</translation>
-    </message>
-    <message>
         <source>a folder</source>
         <translation>フォルダー</translation>
     </message>
@@ -326,6 +470,271 @@ is kept in %4, one file per source; deleting it is always safe.
     <message>
         <source>At most %1 sources can be set, not %2.</source>
         <translation>設定できるソースは %1 個までです（%2 個指定されました）。</translation>
+    </message>
+    <message>
+        <source>Set the sources to the feeds that the OPML file &lt;FILE&gt; lists, in the settings file, and start.</source>
+        <translation>OPML ファイル &lt;FILE&gt; にあるフィードを設定ファイルのソースにして起動します。</translation>
+    </message>
+    <message>
+        <source>Write the set sources as OPML to standard output and end.</source>
+        <translation>設定されているソースを OPML で標準出力に書き出して終了します。</translation>
+    </message>
+    <message>
+        <source>Usage: marquel [--source URL]... | --import-opml FILE | --export-opml</source>
+        <translation>使い方: marquel [--source URL]... | --import-opml FILE | --export-opml</translation>
+    </message>
+    <message>
+        <source>The Interval &quot;%1&quot; in %2 is not a number of minutes from 1 to %3</source>
+        <translation>%2 の Interval「%1」は 1 から %3 までの分数ではありません</translation>
+    </message>
+    <message>
+        <source>%1 lists %2 more feeds, left out: at most %3 sources can be set.</source>
+        <translation>%1 にあるほかの %2 個のフィードは除外しました。設定できるソースは %3 個までです。</translation>
+    </message>
+    <message>
+        <source>%1 lists %2 addresses that are not http or https, left out.</source>
+        <translation>%1 にある http でも https でもないアドレス %2 個は除外しました。</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not an OPML file.</source>
+        <translation>%1 は%2で、OPML ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>%1 lists no http or https feed.</source>
+        <translation>%1 には http または https のフィードがありません。</translation>
+    </message>
+    <message>
+        <source>No source is set: there is nothing to export.</source>
+        <translation>ソースが設定されていないため、書き出すものがありません。</translation>
+    </message>
+    <message>
+        <source>--import-opml goes alone, without --source or --export-opml.</source>
+        <translation>--import-opml は --source や --export-opml と一緒には使えません。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an absolute http or https URL</source>
+        <translation>&apos;%1&apos; は http または https の絶対 URL ではありません</translation>
+    </message>
+    <message>
+        <source>at most %1 sources can be set, not %2</source>
+        <translation>ソースは %1 個までしか設定できません（%2 個あります）</translation>
+    </message>
+</context>
+<context>
+    <name>SourcesDialog</name>
+    <message>
+        <source>Marquel Sources</source>
+        <translation>Marquel のソース</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>ソース</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>アドレス</translation>
+    </message>
+    <message>
+        <source>Last refreshed</source>
+        <translation>最終更新</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>Address of a feed or of a page that names one</source>
+        <translation>フィード、またはフィードを示すページのアドレス</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>メッセージ</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 分</translation>
+    </message>
+    <message>
+        <source>Refresh every, in minutes</source>
+        <translation>更新の間隔（分）</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>追加(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>削除(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Move &amp;up</source>
+        <translation>上へ(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>上へ移動</translation>
+    </message>
+    <message>
+        <source>Move &amp;down</source>
+        <translation>下へ(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>下へ移動</translation>
+    </message>
+    <message>
+        <source>&amp;Import OPML…</source>
+        <translation>OPML を読み込む(&amp;I)…</translation>
+    </message>
+    <message>
+        <source>Import OPML…</source>
+        <translation>OPML を読み込む…</translation>
+    </message>
+    <message>
+        <source>E&amp;xport OPML…</source>
+        <translation>OPML を書き出す(&amp;X)…</translation>
+    </message>
+    <message>
+        <source>Export OPML…</source>
+        <translation>OPML を書き出す…</translation>
+    </message>
+    <message>
+        <source>&amp;Sources:</source>
+        <translation>ソース(&amp;S):</translation>
+    </message>
+    <message>
+        <source>Add&amp;ress:</source>
+        <translation>アドレス(&amp;L):</translation>
+    </message>
+    <message>
+        <source>Refresh &amp;every:</source>
+        <translation>更新の間隔(&amp;E):</translation>
+    </message>
+    <message>
+        <source>Import OPML</source>
+        <translation>OPML の読み込み</translation>
+    </message>
+    <message>
+        <source>OPML files (*.opml *.xml);;All files (*)</source>
+        <translation>OPML ファイル (*.opml *.xml);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Export OPML</source>
+        <translation>OPML の書き出し</translation>
+    </message>
+    <message>
+        <source>OPML files (*.opml)</source>
+        <translation>OPML ファイル (*.opml)</translation>
+    </message>
+    <message>
+        <source>not yet</source>
+        <translation>未更新</translation>
+    </message>
+    <message>
+        <source>Not added: &quot;%1&quot; is not an absolute http or https address.</source>
+        <translation>追加しませんでした: 「%1」は http または https の絶対アドレスではありません。</translation>
+    </message>
+    <message>
+        <source>Not added: %1 is in the list already.</source>
+        <translation>追加しませんでした: %1 はすでに一覧にあります。</translation>
+    </message>
+    <message>
+        <source>Not added: at most %1 sources can be set.</source>
+        <translation>追加しませんでした: 設定できるソースは %1 個までです。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読み込めません: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n source(s).</source>
+        <translation>
+            <numerusform>%n 個のソースを読み込みました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more left out: at most %1 sources can be set.</source>
+        <translation>
+            <numerusform>ほかの %n 個は除外しました。設定できるソースは %1 個までです。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n address(es) skipped: not http or https.</source>
+        <translation>
+            <numerusform>http でも https でもないアドレス %n 個を飛ばしました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 に書き込めません: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n source(s) to %1.</source>
+        <translation>
+            <numerusform>%n 個のソースを %1 に書き出しました。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Start</name>
+    <message>
+        <source>The built-in page on %1 cannot be reached: add the address of a news feed (RSS or Atom), or of a page that names one, to show its headlines.</source>
+        <translation>%1 の組み込みページに接続できません。見出しを表示するには、ニュースフィード（RSS または Atom）か、フィードを示すページのアドレスを追加してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message numerus="yes">
+        <source>%n new headlines</source>
+        <translation>
+            <numerusform>新着見出し %n 件</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TNotifier</name>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+</context>
+<context>
+    <name>TrayHint</name>
+    <message numerus="yes">
+        <source>Refreshed at %1 from %n source(s)</source>
+        <translation>
+            <numerusform>%1 に %n 個のソースから更新しました</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not refreshed yet; %n source(s) set</source>
+        <translation>
+            <numerusform>まだ更新していません（ソース %n 個）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 asks to wait until %2</source>
+        <translation>%1 から %2 まで待つよう求められています</translation>
+    </message>
+    <message>
+        <source>Settings not applied: %1</source>
+        <translation>設定を反映していません: %1</translation>
     </message>
 </context>
 </TS>

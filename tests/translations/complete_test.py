@@ -15,7 +15,13 @@ import xml.etree.ElementTree as ElementTree
 
 
 def placeholders(text):
-    return sorted(set(re.findall(r"%[1-9]", text or "")))
+    return sorted(set(re.findall(r"%[1-9n]", text or "")))
+
+
+# A text with a count (%n) has one form per plural of the language, each a translation.
+def forms(translation):
+    numerus = [form.text or "" for form in translation.iter("numerusform")]
+    return numerus or [translation.text or ""]
 
 
 def problems(ts_file):
@@ -28,10 +34,12 @@ def problems(ts_file):
             where = f"{name}: {source!r}"
             if translation is None or translation.get("type") in ("unfinished", "vanished"):
                 found.append(f"no Japanese translation for {where}")
-            elif not (translation.text or "").strip():
-                found.append(f"empty Japanese translation for {where}")
-            elif placeholders(translation.text) != placeholders(source):
-                found.append(f"placeholders differ in the translation of {where}")
+                continue
+            for text in forms(translation):
+                if not text.strip():
+                    found.append(f"empty Japanese translation for {where}")
+                elif placeholders(text) != placeholders(source):
+                    found.append(f"placeholders differ in the translation of {where}")
     return found
 
 
@@ -40,7 +48,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         copy = f"{folder}/marquel_ja.ts"
         shutil.copy(ja_ts, copy)
-        subprocess.run(lupdate + ["-ts", copy], check=True, stdout=subprocess.DEVNULL)
+        # lupdate's parser has been seen to loop for ever on some C++: better a failure.
+        subprocess.run(lupdate + ["-ts", copy], check=True, stdout=subprocess.DEVNULL, timeout=120)
         found = problems(copy)
     for problem in found:
         print(problem, file=sys.stderr)
