@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped binary speaks the user's language: under a Japanese locale --help and a refused
-# option answer in Japanese (Qt's own parser texts too), and a set source's failure text in the
-# failed start's box reads Japanese to a screen reader; under LANG=C all of it is English.
+# option answer in Japanese (Qt's own parser texts too), a set source's failure text in the
+# failed start's box reads Japanese to a screen reader, and so do feed mode's tray menu and
+# Sources dialog with Qt's own buttons; under LANG=C all of it is English.
 # Usage (inside netns-run): language_test.sh MARQUEL
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -32,11 +33,15 @@ test_command_line_in_japanese_and_english() {
     expect_in err "'bogus' は未知のオプションです。" "Japanese refusal of an unknown option"
     run_in ja_JP.UTF-8 --source ftp://x.jp/
     expect_in err "--source には http または https の絶対 URL が必要です。" "Japanese refusal"
+    run_in ja_JP.UTF-8 --import-opml "$WORK"
+    expect_in err "$WORK はフォルダーで、OPML ファイルではありません。" "Japanese OPML refusal"
     run_in C --help
     expect_in out "Usage: marquel [--source URL]..." "English --help"
     expect_in out "Show this help and end." "English --help options"
     run_in C --bogus
     expect_in err "Unknown option 'bogus'." "English refusal of an unknown option"
+    run_in C --import-opml "$WORK"
+    expect_in err "$WORK is a folder, not an OPML file." "English OPML refusal"
 }
 
 box_reads() { tree boxes | grep -qF "$1"; }
@@ -51,6 +56,36 @@ test_failure_text_in_the_box() { # LANG value, the text the box shows
     expect_exit_zero "$app" "after the failed start under LANG=$1"
 }
 
+# The tray menu's entries as a screen reader follows them, then its Sources dialog.
+test_feed_mode_in() { # LANG value, menu entries joined by |, the dialog's title, its Add, Cancel
+    LANG=$1 XDG_CONFIG_HOME="$WORK/config.$1" "$MARQUEL" --source "http://$MARQUEL_PAGE_HOST/" \
+        >"$WORK/app.log" 2>&1 &
+    APP=$!
+    SESSION_PIDS+=("$APP")
+    wait_for 15 has_tray_icon || fail "no tray icon under LANG=$1"
+    open_menu
+    local entries
+    entries=$(tree focus_walk Down 4 | grep '^menu item' | cut -f2 | paste -sd'|')
+    [ "$entries" = "$2" ] || fail "menu entries under LANG=$1: $entries"
+    xdotool key Escape
+    wait_for 5 has_no_menu || fail "Escape left the menu open"
+    choose_from_menu s
+    wait_for 10 has_dialog_named "$3" ||
+        fail "no dialog named $3 under LANG=$1: $(tree roles_everywhere | paste -sd'|')"
+    local buttons
+    buttons=$(tree items "push button")
+    grep -qx "$4" <<<"$buttons" && grep -qx "$5" <<<"$buttons" ||
+        fail "dialog buttons under LANG=$1: $(paste -sd'|' <<<"$buttons")"
+    tree do "$5"
+    choose_from_menu q
+    expect_exit_zero "$APP" "after Quit under LANG=$1"
+}
+
+has_dialog_named() {
+    local objects
+    objects=$(tree roles_everywhere) && grep -qxF "$(printf 'dialog\t%s' "$1")" <<<"$objects"
+}
+
 test_command_line_in_japanese_and_english
 start_x yes
 start_accessibility_bus
@@ -62,4 +97,7 @@ serve_page /dev/null --short-file "$WORK/short"
 echo '<rss><channel><item><title>t</title></item></channel></rss>' >"$WORK/page.html"
 test_failure_text_in_the_box ja_JP.UTF-8 "ページを取得できませんでした: "
 test_failure_text_in_the_box C "The page could not be fetched: "
+rm "$WORK/short"
+test_feed_mode_in ja_JP.UTF-8 "ウィンドウを隠す(H)|今すぐ更新(R)|ソース(S)…|終了(Q)" "Marquel のソース" 追加 キャンセル
+test_feed_mode_in C "Hide|Refresh now|Sources…|Quit" "Marquel Sources" Add Cancel
 echo "language test passed"
