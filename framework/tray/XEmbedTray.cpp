@@ -19,7 +19,7 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const std::string& name) {
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply == nullptr ? XCB_ATOM_NONE : reply->atom;
+    return reply == nullptr ? xcb_atom_t{XCB_ATOM_NONE} : reply->atom;
 }
 
 // The tray selection of the X screen that the display name picks, as Qt opens it.
