@@ -2,6 +2,7 @@
 
 #include "Cp932Text.h"
 #include "FailingSources.h"
+#include "HttpUrl.h"
 #include "RefreshInterval.h"
 #include "SettingsFile.h"
 #include "SourceChoice.h"
@@ -11,7 +12,6 @@
 #include "Unit1.h"
 
 #include <QFileInfo>
-#include <QUrl>
 #include <cstdio>
 
 namespace {
@@ -25,10 +25,6 @@ constexpr int PendingRetryMilliseconds = 200;
 QDateTime LocalTime(TimePoint time) {
     return QDateTime::fromSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count());
-}
-
-QString HostOf(const std::string& address) {
-    return QUrl(QString::fromStdString(address)).host();
 }
 
 SourceListing ListingOf(const SourceRefresh& source, const SourceHealth& health) {
@@ -103,26 +99,22 @@ void FeedMode::ShowSourcesDialog() {
     for (std::size_t n = 0; n < form_.SourceRefreshes.size(); ++n)
         sources.push_back(ListingOf(*form_.SourceRefreshes[n], form_.SourceHealths[n]));
     dialog_ = new SourcesDialog(
-        sources, settings_.IntervalMinutes,
-        [this](const std::vector<std::string>& chosen, int minutes) {
-            return ApplyFromDialog(chosen, minutes);
-        },
-        &form_);
+        sources, {{}, settings_.IntervalMinutes, settings_.Notify},
+        [this](const FeedSetup& chosen) { return ApplyFromDialog(chosen); }, &form_);
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
     dialog_->show();
     dialog_->raise();
     dialog_->activateWindow();
 }
 
-QString FeedMode::ApplyFromDialog(const std::vector<std::string>& sources, int intervalMinutes) {
-    if (const QString why = SaveSources(settings_.SettingsFile, sources, intervalMinutes);
-        !why.isEmpty())
+QString FeedMode::ApplyFromDialog(const FeedSetup& setup) {
+    if (const QString why = SaveFeedSetup(settings_.SettingsFile, setup); !why.isEmpty())
         return why;
     // The file now holds the sources, whatever they came from at start.
     settings_.FollowsSettingsFile = true;
     settingsProblem_.clear();
     WatchSettingsFile();
-    UseSources(sources, intervalMinutes);
+    UseSetup(setup);
     return {};
 }
 
@@ -133,26 +125,28 @@ void FeedMode::UseHandedOver(const QStringList& texts) {
         return; // only a start of ours hands over, and it checked them
     settings_.FollowsSettingsFile = false;
     watcher_.removePaths(watcher_.files() + watcher_.directories());
-    UseSources(std::move(*sources), settings_.IntervalMinutes);
+    UseSetup({std::move(*sources), settings_.IntervalMinutes, settings_.Notify});
 }
 
-void FeedMode::UseSources(std::vector<std::string> sources, int intervalMinutes) {
-    pendingSources_.emplace(std::move(sources), intervalMinutes);
+void FeedMode::UseSetup(FeedSetup setup) {
+    pendingSetup_ = std::move(setup);
     ApplyPending();
 }
 
 void FeedMode::ApplyPending() {
-    if (!pendingSources_)
+    if (!pendingSetup_)
         return pending_.stop();
     if (form_.Refreshing())
         return pending_.start();
     pending_.stop();
-    auto [sources, minutes] = std::move(*pendingSources_);
-    pendingSources_.reset();
-    settings_.IntervalMinutes = minutes;
-    form_.Timer1->SetInterval(RefreshIntervalMilliseconds() * minutes);
-    const bool changed = sources != form_.HeadlineSources;
-    form_.SetSources(std::move(sources));
+    FeedSetup setup = std::move(*pendingSetup_);
+    pendingSetup_.reset();
+    settings_.IntervalMinutes = setup.IntervalMinutes;
+    form_.Timer1->SetInterval(RefreshIntervalMilliseconds() * setup.IntervalMinutes);
+    settings_.Notify = setup.Notify;
+    form_.SetNotify(setup.Notify);
+    const bool changed = setup.Sources != form_.HeadlineSources;
+    form_.SetSources(std::move(setup.Sources));
     if (changed)
         TApplication::Instance().Guarded(UpdateHeadlines);
     UpdateHint();
@@ -182,9 +176,9 @@ void FeedMode::SettingsFileChanged() {
         return Complain(tr("%1 sets no source; the running ones stay until the next start")
                             .arg(settings_.SettingsFile));
     settingsProblem_.clear();
-    if (choice.Sources != form_.HeadlineSources ||
-        choice.IntervalMinutes != settings_.IntervalMinutes)
-        UseSources(choice.Sources, choice.IntervalMinutes);
+    const FeedSetup setup{choice.Sources, choice.IntervalMinutes, choice.Notify};
+    if (setup != FeedSetup{form_.HeadlineSources, settings_.IntervalMinutes, settings_.Notify})
+        UseSetup(setup);
     UpdateHint();
 }
 
@@ -202,7 +196,8 @@ void FeedMode::UpdateHint() {
     facts.LastRefreshed = form_.LastRefreshed;
     for (const std::unique_ptr<SourceRefresh>& source : form_.SourceRefreshes) {
         if (const std::optional<TimePoint> until = source->AskedToWaitUntil())
-            facts.Waits.push_back({HostOf(source->Address()), LocalTime(*until)});
+            facts.Waits.push_back(
+                {QString::fromStdString(HostOf(source->Address())), LocalTime(*until)});
     }
     facts.SettingsProblem = settingsProblem_;
     facts.Failing = FailingSourcesSummary(form_.NamedHealths());

@@ -4,6 +4,8 @@
 // and its hint, the Sources dialog, the settings file followed while it holds the sources, and
 // sources handed over by a later start. The compiled-in page has none of it.
 
+#include "SettingsFile.h"
+
 #include <QFileSystemWatcher>
 #include <QMenu>
 #include <QObject>
@@ -43,8 +45,8 @@ private:
     void BuildMenu();
     void WatchSettingsFile();
     void SettingsFileChanged();
-    QString ApplyFromDialog(const std::vector<std::string>& sources, int intervalMinutes);
-    void UseSources(std::vector<std::string> sources, int intervalMinutes);
+    QString ApplyFromDialog(const FeedSetup& setup);
+    void UseSetup(FeedSetup setup);
     void ApplyPending();
     void Complain(const QString& problem);
 
@@ -54,8 +56,8 @@ private:
     QAction* showHide_ = nullptr;
     QFileSystemWatcher watcher_;
     QTimer settle_;  // an editor's save is several changes in a row
-    QTimer pending_; // sources wait for the running refresh to end
-    std::optional<std::pair<std::vector<std::string>, int>> pendingSources_;
+    QTimer pending_; // a setup waits for the running refresh to end
+    std::optional<FeedSetup> pendingSetup_;
     QPointer<SourcesDialog> dialog_;
     QString settingsProblem_;
 };

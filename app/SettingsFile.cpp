@@ -81,8 +81,7 @@ QString SourceListValue(const std::vector<std::string>& sources) {
     return values.join(QStringLiteral(", "));
 }
 
-QString SaveSources(const QString& path, const std::vector<std::string>& sources,
-                    int intervalMinutes) {
+QString SaveFeedSetup(const QString& path, const FeedSetup& setup) {
     QByteArray text;
     if (QFile file(path); file.exists()) {
         if (!QFileInfo(path).isFile() || file.size() > MaxSettingsBytes ||
@@ -90,8 +89,11 @@ QString SaveSources(const QString& path, const std::vector<std::string>& sources
             return QCoreApplication::translate("SettingsFile", "%1 cannot be read").arg(path);
         text = file.read(MaxSettingsBytes);
     }
-    text = WithGeneralValue(text, QStringLiteral("Source"), SourceListValue(sources));
-    text = WithGeneralValue(text, QStringLiteral("Interval"), QString::number(intervalMinutes));
+    text = WithGeneralValue(text, QStringLiteral("Source"), SourceListValue(setup.Sources));
+    text =
+        WithGeneralValue(text, QStringLiteral("Interval"), QString::number(setup.IntervalMinutes));
+    text = WithGeneralValue(text, QStringLiteral("Notify"),
+                            setup.Notify ? QStringLiteral("true") : QStringLiteral("false"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())

@@ -18,7 +18,14 @@ QByteArray WithGeneralValue(const QByteArray& text, const QString& key, const QS
 // commas, an address holding a character the format reads specially in double quotes.
 QString SourceListValue(const std::vector<std::string>& sources);
 
-// Sets Source (and Interval, in minutes) in the settings file at path, written atomically; a
-// missing file and its folder are created. Empty on success, else why it failed.
-QString SaveSources(const QString& path, const std::vector<std::string>& sources,
-                    int intervalMinutes);
+// What feed mode sets in the settings file: Source, Interval and Notify.
+struct FeedSetup {
+    std::vector<std::string> Sources; // absolute http or https URLs in ASCII, the user's order
+    int IntervalMinutes = 1;
+    bool Notify = false; // new headlines raise a desktop notification
+    bool operator==(const FeedSetup&) const = default;
+};
+
+// Sets the setup's keys in the settings file at path, written atomically; a missing file and its
+// folder are created. Empty on success, else why it failed.
+QString SaveFeedSetup(const QString& path, const FeedSetup& setup);

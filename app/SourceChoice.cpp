@@ -223,9 +223,6 @@ StartChoice FromSourceOptions(const QStringList& values) {
     return Choice(StartChoice::Action::Run, {}, *sources);
 }
 
-// One byte more than the OPML reader takes, so that it can tell a file that is too large.
-constexpr qint64 MaxOpmlBytes = (8 << 20) + 1;
-
 QString ImportNote(const QString& path, const OpmlReading& reading) {
     QString note;
     if (reading.LeftOut > 0)
@@ -246,16 +243,9 @@ QString ImportNote(const QString& path, const OpmlReading& reading) {
 }
 
 StartChoice FromOpmlFile(const QString& path, const QString& settingsFile) {
-    if (const QString what = NotARegularFile(path); !what.isEmpty())
-        return Refusal(QCoreApplication::translate("SourceChoice", "%1 is %2, not an OPML file.")
-                           .arg(path, what));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Refusal(QCoreApplication::translate("SourceChoice", "%1 cannot be read: %2")
-                           .arg(path, file.errorString()));
-    const OpmlReading reading = ReadOpml(file.read(MaxOpmlBytes).toStdString(), MaxSourceCount);
+    const OpmlReading reading = ReadOpmlFile(path);
     if (!reading.Error.isEmpty())
-        return Refusal(path + QStringLiteral(": ") + reading.Error);
+        return Refusal(reading.Error);
     if (reading.Sources.empty())
         return Refusal(
             QCoreApplication::translate("SourceChoice", "%1 lists no http or https feed.")
@@ -333,6 +323,27 @@ std::optional<std::vector<std::string>> SourceList(const QStringList& texts, QSt
 
 StartChoice ReadSettingsFile(const QString& settingsFile) {
     return FromSettingsFile(settingsFile);
+}
+
+OpmlReading ReadOpmlFile(const QString& path) {
+    // One byte more than the OPML reader takes, so that it can tell a file that is too large.
+    constexpr qint64 maxBytes = (8 << 20) + 1;
+    OpmlReading refused;
+    if (const QString what = NotARegularFile(path); !what.isEmpty()) {
+        refused.Error = QCoreApplication::translate("SourceChoice", "%1 is %2, not an OPML file.")
+                            .arg(path, what);
+        return refused;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refused.Error = QCoreApplication::translate("SourceChoice", "%1 cannot be read: %2")
+                            .arg(path, file.errorString());
+        return refused;
+    }
+    OpmlReading reading = ReadOpml(file.read(maxBytes).toStdString(), MaxSourceCount);
+    if (!reading.Error.isEmpty())
+        reading.Error = path + QStringLiteral(": ") + reading.Error;
+    return reading;
 }
 
 QString SettingsFilePath() {

@@ -54,5 +54,11 @@ std::optional<std::vector<std::string>> SourceList(const QStringList& texts, QSt
 // (none when it sets none or is missing), or FailStart saying what is wrong with it.
 StartChoice ReadSettingsFile(const QString& settingsFile);
 
+struct OpmlReading;
+
+// The sources the OPML file at path lists, at most MaxSourceCount; an Error naming the file when
+// it is no regular file (a FIFO would hold the reading), cannot be read or is no OPML.
+OpmlReading ReadOpmlFile(const QString& path);
+
 // $XDG_CONFIG_HOME/marquel/marquel.conf, ~/.config/marquel/marquel.conf when that is not set.
 QString SettingsFilePath();

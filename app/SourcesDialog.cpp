@@ -3,6 +3,7 @@
 #include "Opml.h"
 #include "SourceChoice.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -23,9 +24,6 @@ namespace {
 
 enum Column { TitleColumn, AddressColumn, RefreshedColumn, StatusColumn };
 
-// One byte more than the OPML reader takes, so that it can tell a file that is too large.
-constexpr qint64 MaxOpmlBytes = (8 << 20) + 1;
-
 QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setAccessibleName(name);
@@ -40,13 +38,14 @@ QLabel* Buddy(const QString& text, QWidget* buddy, QWidget* parent) {
 
 } // namespace
 
-SourcesDialog::SourcesDialog(const std::vector<SourceListing>& sources, int intervalMinutes,
+SourcesDialog::SourcesDialog(const std::vector<SourceListing>& sources, const FeedSetup& current,
                              Apply apply, QWidget* parent)
     : QDialog(parent), apply_(std::move(apply)) {
     BuildLayout();
     for (const SourceListing& source : sources)
         AddRow(source);
-    interval_->setValue(intervalMinutes);
+    interval_->setValue(current.IntervalMinutes);
+    notify_->setChecked(current.Notify);
     Connect();
     UpdateButtons();
 }
@@ -70,8 +69,10 @@ void SourcesDialog::BuildLayout() {
     interval_->setRange(1, MaxIntervalMinutes);
     interval_->setSuffix(tr(" min"));
     interval_->setAccessibleName(tr("Refresh every, in minutes"));
+    notify_ = new QCheckBox(tr("&Notify of new headlines"), this);
+    notify_->setAccessibleName(tr("Notify of new headlines"));
     add_ = Button(tr("&Add"), tr("Add"), this);
-    remove_ = Button(tr("&Remove"), tr("Remove"), this);
+    remove_ = Button(tr("Re&move"), tr("Remove"), this);
     up_ = Button(tr("Move &up"), tr("Move up"), this);
     down_ = Button(tr("Move &down"), tr("Move down"), this);
     import_ = Button(tr("&Import OPML…"), tr("Import OPML…"), this);
@@ -91,6 +92,7 @@ void SourcesDialog::BuildLayout() {
     grid->addWidget(reason_, 3, 1, 1, 2);
     grid->addWidget(Buddy(tr("Refresh &every:"), interval_, this), 4, 0);
     grid->addWidget(interval_, 4, 1, Qt::AlignLeft);
+    grid->addWidget(notify_, 5, 1, 1, 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
@@ -101,17 +103,9 @@ void SourcesDialog::BuildLayout() {
     layout->addLayout(grid);
     layout->addWidget(buttons);
     // Tab goes through the dialog as it reads: the list and what acts on it, then the new address.
-    const QList<QWidget*> order = {list_,
-                                   remove_,
-                                   up_,
-                                   down_,
-                                   import_,
-                                   export_,
-                                   address_,
-                                   add_,
-                                   interval_,
-                                   ok_,
-                                   buttons->button(QDialogButtonBox::Cancel)};
+    const QList<QWidget*> order = {
+        list_,    remove_, up_,       down_,   import_, export_,
+        address_, add_,    interval_, notify_, ok_,     buttons->button(QDialogButtonBox::Cancel)};
     for (qsizetype n = 1; n < order.size(); ++n)
         setTabOrder(order[n - 1], order[n]);
     resize(640, 360);
@@ -206,10 +200,7 @@ void SourcesDialog::MoveCurrent(int step) {
 }
 
 void SourcesDialog::ImportOpml(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Say(tr("%1 cannot be read: %2").arg(path, file.errorString()));
-    const OpmlReading reading = ReadOpml(file.read(MaxOpmlBytes).toStdString(), MaxSourceCount);
+    const OpmlReading reading = ReadOpmlFile(path);
     if (!reading.Error.isEmpty())
         return Say(reading.Error);
     std::vector<std::string> sources = Sources();
@@ -252,7 +243,8 @@ void SourcesDialog::ExportOpml(const QString& path) {
 }
 
 void SourcesDialog::Accept() {
-    if (const QString why = apply_(Sources(), interval_->value()); !why.isEmpty())
+    if (const QString why = apply_({Sources(), interval_->value(), notify_->isChecked()});
+        !why.isEmpty())
         return Say(why);
     accept();
 }

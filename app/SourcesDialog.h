@@ -1,8 +1,11 @@
 #pragma once
 
 // The Sources dialog of feed mode: the set sources in order with what is known of each, and the
-// controls to add, remove and order them, to import and export OPML and to set the interval.
+// controls to add, remove and order them, to import and export OPML, to set the interval and
+// whether new headlines raise a notification.
 // Every control carries a name for screen readers and is reached by Tab and its mnemonic.
+
+#include "SettingsFile.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,11 +31,13 @@ class SourcesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Apply is called on OK with the chosen sources (at least one) and interval; it returns
-    // why they could not be kept, or nothing, which closes the dialog.
-    using Apply = std::function<QString(const std::vector<std::string>&, int intervalMinutes)>;
+    // Apply is called on OK with the chosen setup (at least one source); it returns why it could
+    // not be kept, or nothing, which closes the dialog.
+    using Apply = std::function<QString(const FeedSetup&)>;
 
-    SourcesDialog(const std::vector<SourceListing>& sources, int intervalMinutes, Apply apply,
+    // The listed sources with the interval and notifications of `current`, whose own sources
+    // are not read.
+    SourcesDialog(const std::vector<SourceListing>& sources, const FeedSetup& current, Apply apply,
                   QWidget* parent = nullptr);
 
     // A sentence above the list, for the first run.
@@ -62,4 +68,5 @@ private:
     QLabel* reason_;
     QPushButton *add_, *remove_, *up_, *down_, *import_, *export_, *ok_;
     QSpinBox* interval_;
+    QCheckBox* notify_;
 };

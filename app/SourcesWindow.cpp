@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -56,11 +57,17 @@ ItemTime DateOf(const SourceRefresh& source, const std::string& title, const std
 
 } // namespace
 
+void TForm1::SetNotify(bool Notify) {
+    if (Notify && Notifier == nullptr)
+        Notifier = new TNotifier(this);
+    else if (!Notify && Notifier != nullptr)
+        delete std::exchange(Notifier, nullptr);
+}
+
 void TForm1::LoadSourcesLayout(bool notify) {
     PlaceAsRemembered();
     CreateNewMarks();
-    if (notify)
-        Notifier = new TNotifier(this);
+    SetNotify(notify);
     PlaceSaver = new QTimer(this);
     PlaceSaver->setSingleShot(true);
     PlaceSaver->setInterval(PlaceSaveDelayMilliseconds);

@@ -21,17 +21,16 @@ void StartFeedMode(TApplication& application, const std::vector<std::string>& so
     Form1->StartFeedMode(settings);
 }
 
-// The dialog in place of the failed start's box; the sources it gives, none when cancelled.
-std::optional<std::pair<std::vector<std::string>, int>> AskForSources() {
-    std::optional<std::pair<std::vector<std::string>, int>> chosen;
+// The dialog in place of the failed start's box; the setup it gives, none when cancelled.
+std::optional<FeedSetup> AskForSources() {
+    std::optional<FeedSetup> chosen;
     const QString path = SettingsFilePath();
-    SourcesDialog dialog({}, DefaultIntervalMinutes,
-                         [&](const std::vector<std::string>& sources, int minutes) {
-                             const QString why = SaveSources(path, sources, minutes);
-                             if (why.isEmpty())
-                                 chosen.emplace(sources, minutes);
-                             return why;
-                         });
+    SourcesDialog dialog({}, {}, [&](const FeedSetup& setup) {
+        const QString why = SaveFeedSetup(path, setup);
+        if (why.isEmpty())
+            chosen = setup;
+        return why;
+    });
     const QString host = QUrl(QString::fromUtf8(PageUrl.data(), PageUrl.size())).host();
     dialog.SetIntroduction(QCoreApplication::translate(
                                "Start", "The built-in page on %1 cannot be reached: add the "
@@ -62,6 +61,7 @@ bool StartForm(TApplication& application, const StartChoice& choice) {
     const auto chosen = AskForSources();
     if (!chosen)
         return false;
-    StartFeedMode(application, chosen->first, {SettingsFilePath(), chosen->second, true});
+    StartFeedMode(application, chosen->Sources,
+                  {SettingsFilePath(), chosen->IntervalMinutes, true, chosen->Notify});
     return true;
 }

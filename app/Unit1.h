@@ -106,6 +106,8 @@ public:
     bool Refreshing() const;
     // From now on the rows come from sources; what is remembered of a source that stays is kept.
     void SetSources(std::vector<std::string> Sources);
+    // Whether a refresh that brings new headlines raises a desktop notification.
+    void SetNotify(bool Notify);
 
 private:
     void LoadLayout();

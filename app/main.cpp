@@ -20,7 +20,8 @@ QStringList ArgumentsOf(int argc, char** argv) {
 // cannot be written refuses the start.
 void SaveImport(StartChoice& choice) {
     std::fputs(choice.Text.c_str(), stderr);
-    const QString why = SaveSources(SettingsFilePath(), choice.Sources, choice.IntervalMinutes);
+    const QString why =
+        SaveFeedSetup(SettingsFilePath(), {choice.Sources, choice.IntervalMinutes, choice.Notify});
     if (!why.isEmpty()) {
         choice.What = StartChoice::Action::Refuse;
         choice.Text = "marquel: " + why.toStdString() + '\n';

@@ -554,10 +554,6 @@ is kept in %4, one file per source; deleting it is always safe.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Remove</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Remove</source>
         <translation type="unfinished"></translation>
     </message>
@@ -637,10 +633,6 @@ is kept in %4, one file per source; deleting it is always safe.
         <source>Not added: at most %1 sources can be set.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>Imported %n source(s).</source>
         <translation>
@@ -672,6 +664,18 @@ is kept in %4, one file per source; deleting it is always safe.
             <numerusform>Exported %n source to %1.</numerusform>
             <numerusform>Exported %n sources to %1.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Notify of new headlines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notify of new headlines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -575,10 +575,6 @@ is kept in %4, one file per source; deleting it is always safe.
         <translation>追加</translation>
     </message>
     <message>
-        <source>&amp;Remove</source>
-        <translation>削除(&amp;R)</translation>
-    </message>
-    <message>
         <source>Remove</source>
         <translation>削除</translation>
     </message>
@@ -620,7 +616,7 @@ is kept in %4, one file per source; deleting it is always safe.
     </message>
     <message>
         <source>Add&amp;ress:</source>
-        <translation>アドレス(&amp;L):</translation>
+        <translation>アドレス(&amp;R):</translation>
     </message>
     <message>
         <source>Refresh &amp;every:</source>
@@ -658,10 +654,6 @@ is kept in %4, one file per source; deleting it is always safe.
         <source>Not added: at most %1 sources can be set.</source>
         <translation>追加しませんでした: 設定できるソースは %1 個までです。</translation>
     </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>%1 を読み込めません: %2</translation>
-    </message>
     <message numerus="yes">
         <source>Imported %n source(s).</source>
         <translation>
@@ -689,6 +681,18 @@ is kept in %4, one file per source; deleting it is always safe.
         <translation>
             <numerusform>%n 個のソースを %1 に書き出しました。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Notify of new headlines</source>
+        <translation>新しい見出しを通知する(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Notify of new headlines</source>
+        <translation>新しい見出しを通知する</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>削除(&amp;M)</translation>
     </message>
 </context>
 <context>

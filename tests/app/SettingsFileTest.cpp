@@ -45,25 +45,27 @@ TEST(SettingsRewrite, SavedSourcesReadBackAsTheyWere) {
     const QString path = directory.filePath(QStringLiteral("sub/marquel.conf"));
     const std::vector<std::string> sources = {"http://a.jp/", "https://b.jp/f?x=1,2;y",
                                               "http://c.jp/#top", "http://d.jp/a%20b"};
-    ASSERT_EQ(SaveSources(path, sources, 5), QString());
+    ASSERT_EQ(SaveFeedSetup(path, {sources, 5, true}), QString());
     StartChoice choice = ReadSettingsFile(path);
     EXPECT_EQ(choice.What, StartChoice::Action::Run) << choice.Text;
     EXPECT_EQ(choice.Sources, sources);
     EXPECT_EQ(choice.IntervalMinutes, 5);
+    EXPECT_TRUE(choice.Notify);
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("[Window]\nWidth=300\n");
     file.close();
-    ASSERT_EQ(SaveSources(path, {"http://e.jp/"}, 1), QString());
+    ASSERT_EQ(SaveFeedSetup(path, {{"http://e.jp/"}, 1, false}), QString());
     choice = ReadSettingsFile(path);
     EXPECT_EQ(choice.Sources, std::vector<std::string>{"http://e.jp/"});
+    EXPECT_FALSE(choice.Notify);
     EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("Window/Width").toInt(), 300);
 }
 
 TEST(SettingsRewrite, AFolderInTheFilesPlaceIsAnError) {
     QTemporaryDir directory;
-    EXPECT_FALSE(SaveSources(directory.path(), {"http://a.jp/"}, 1).isEmpty());
+    EXPECT_FALSE(SaveFeedSetup(directory.path(), {{"http://a.jp/"}, 1, false}).isEmpty());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ Usage: atspi_tree.py buttons      one line per push button: its name
        atspi_tree.py boxes        one line per object in the program's other windows (its boxes
                                   and dialogs): its role and name
        atspi_tree.py items ROLE   one line per object of that role in any window: its name
-       atspi_tree.py do NAME      press the showing push button named NAME, any window
+       atspi_tree.py do NAME [ROLE]  act on the showing push button (or ROLE) named NAME, any window
        atspi_tree.py type NAME TEXT  sets the text of the editable object named NAME
        atspi_tree.py focus_walk KEY N  presses KEY N times (xdotool), one line per object that
                                   takes the focus meanwhile: its role and name (popup menus are
@@ -128,8 +128,8 @@ def main(command, *args):
     elif command == "focus_walk":
         focus_walk(args[0], int(args[1]))
     elif command == "do":
-        # A button: a table cell may read the same ("OK" is also a source's status).
-        named(args[0], "push button").queryAction().doAction(0)
+        # A button unless told: a table cell may read the same ("OK" is also a source's status).
+        named(args[0], args[1] if len(args) > 1 else "push button").queryAction().doAction(0)
     elif command == "type":
         named(args[0]).queryEditableText().setTextContents(args[1])
     else:

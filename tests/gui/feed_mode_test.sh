@@ -67,9 +67,11 @@ choose_from_menu s
 wait_for 10 has_dialog || fail "Sources… opened no dialog"
 tree type "Address of a feed or of a page that names one" "$beta"
 tree do "Add"
+tree do "Notify of new headlines" "check box"
 tree do "OK"
 wait_for 10 first_row_is "beta one" || fail "rows after the dialog: $(tree buttons | paste -sd'|')"
 grep -qx "Source=$alpha, $beta" "$CONF" || fail "settings file: $(cat "$CONF")"
+grep -qx "Notify=true" "$CONF" || fail "the dialog's Notify was not written: $(cat "$CONF")"
 grep -qx "Kept=yes" "$CONF" || fail "the dialog lost the file's other keys"
 
 settings_set "Source=$alpha"
