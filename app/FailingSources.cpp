@@ -1,5 +1,7 @@
 #include "FailingSources.h"
 
+#include "Cp932Text.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -26,7 +28,7 @@ QString FailingSourcesDetails(const std::vector<NamedHealth>& sources) {
     QString details = FailingSourcesSummary(sources);
     for (const NamedHealth& source : sources)
         if (Fails(source))
-            details += '\n' + QString::fromStdString(NamedReason(source.Name, source.Health));
+            details += '\n' + FromCp932(NamedReason(source.Name, source.Health));
     return details;
 }
 
@@ -35,5 +37,5 @@ QString SourceStatusText(const SourceHealth& health) {
         return QCoreApplication::translate("FailingSources", "Not read yet");
     if (health.Why.empty())
         return QCoreApplication::translate("FailingSources", "OK");
-    return QString::fromStdString(health.Why);
+    return FromCp932(health.Why);
 }

@@ -6,14 +6,6 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace {
-
-QString Tr(const char* text, int count = -1) {
-    return QCoreApplication::translate("RowHint", text, nullptr, count);
-}
-
-} // namespace
-
 QString SourceName(const std::string& feedTitle, const std::string& address) {
     if (!feedTitle.empty())
         return QString::fromStdString(feedTitle);
@@ -25,12 +17,15 @@ QString AgeText(ItemTime date, std::chrono::sys_seconds now) {
     if (!date)
         return {};
     const seconds age = std::max(now - *date, seconds(0));
+    // Counted apart from the calls: lupdate's parser never ends on a template inside them.
+    const auto minutesAgo = int(duration_cast<minutes>(age).count());
+    const auto hoursAgo = int(duration_cast<hours>(age).count());
     if (age < minutes(1))
-        return Tr("just now");
+        return QCoreApplication::translate("RowHint", "just now");
     if (age < hours(1))
-        return Tr("%n min ago", int(duration_cast<minutes>(age).count()));
+        return QCoreApplication::translate("RowHint", "%n min ago", nullptr, minutesAgo);
     if (age < hours(24))
-        return Tr("%n h ago", int(duration_cast<hours>(age).count()));
+        return QCoreApplication::translate("RowHint", "%n h ago", nullptr, hoursAgo);
     const QDateTime local =
         QDateTime::fromSecsSinceEpoch(date->time_since_epoch().count(), Qt::UTC).toLocalTime();
     return QLocale().toString(local.date(), QLocale::ShortFormat);
@@ -41,7 +36,7 @@ QString RowHint(const RowFacts& row, std::chrono::sys_seconds now) {
         return {};
     QStringList about;
     if (row.New)
-        about << Tr("New");
+        about << QCoreApplication::translate("RowHint", "New");
     if (!row.Source.isEmpty())
         about << row.Source;
     if (const QString age = AgeText(row.Date, now); !age.isEmpty())

@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +86,7 @@ QString SaveFeedSetup(const QString& path, const FeedSetup& setup) {
     if (QFile file(path); file.exists()) {
         if (!QFileInfo(path).isFile() || file.size() > MaxSettingsBytes ||
             !file.open(QIODevice::ReadOnly))
-            return QStringLiteral("%1 cannot be read").arg(path);
+            return QCoreApplication::translate("SettingsFile", "%1 cannot be read").arg(path);
         text = file.read(MaxSettingsBytes);
     }
     text = WithGeneralValue(text, QStringLiteral("Source"), SourceListValue(setup.Sources));
@@ -96,6 +97,7 @@ QString SaveFeedSetup(const QString& path, const FeedSetup& setup) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("SettingsFile", "%1 cannot be written: %2")
+            .arg(path, file.errorString());
     return {};
 }

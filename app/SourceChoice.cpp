@@ -6,6 +6,7 @@
 #include "SourceCacheFile.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -19,7 +20,8 @@ namespace {
 
 const QString ProgramName = QStringLiteral("marquel");
 
-const char* const Description =
+const char* const Description = QT_TRANSLATE_NOOP(
+    "SourceChoice",
     R"(Shows seven headlines in a small window that stays on top, refreshed every minute.
 
 Without a source, the headlines come from the compiled-in page
@@ -41,26 +43,31 @@ that holds a comma or a semicolon in double quotes:
 
 A source is asked only as often as its server allows. What the server said
 is kept in %4, one file per source; deleting it is always safe.
-)";
+)");
 
 struct Options {
-    QCommandLineOption Source{QStringLiteral("source"),
-                              QStringLiteral("Read the headlines from <URL>, an http or https "
-                                             "address of a feed or of a page that names one. "
-                                             "Give it again for each further source."),
-                              QStringLiteral("URL")};
-    QCommandLineOption ImportOpml{QStringLiteral("import-opml"),
-                                  QStringLiteral("Set the sources to the feeds that the OPML "
-                                                 "file <FILE> lists, in the settings file, and "
-                                                 "start."),
-                                  QStringLiteral("FILE")};
-    QCommandLineOption ExportOpml{QStringLiteral("export-opml"),
-                                  QStringLiteral("Write the set sources as OPML to standard "
-                                                 "output and end.")};
+    QCommandLineOption Source{
+        QStringLiteral("source"),
+        QCoreApplication::translate("SourceChoice",
+                                    "Read the headlines from <URL>, an http or https address of a "
+                                    "feed or of a page that names one. Give it again for each "
+                                    "further source."),
+        QStringLiteral("URL")};
+    QCommandLineOption ImportOpml{
+        QStringLiteral("import-opml"),
+        QCoreApplication::translate("SourceChoice",
+                                    "Set the sources to the feeds that the OPML file <FILE> lists, "
+                                    "in the settings file, and start."),
+        QStringLiteral("FILE")};
+    QCommandLineOption ExportOpml{
+        QStringLiteral("export-opml"),
+        QCoreApplication::translate("SourceChoice",
+                                    "Write the set sources as OPML to standard output and end.")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this help and end.")};
-    QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Show the version and end.")};
+                            QCoreApplication::translate("SourceChoice", "Show this help and end.")};
+    QCommandLineOption Version{
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("SourceChoice", "Show the version and end.")};
 };
 
 // The URLs of texts in their order, a repeat left out; nothing when a text is no URL, and then
@@ -101,12 +108,15 @@ StartChoice FailedStart(const QString& message) {
 
 QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) {
     const QString generated = parser.helpText();
-    return QStringLiteral(
-               "Usage: marquel [--source URL]... | --import-opml FILE | --export-opml\n") +
-           QString::fromUtf8(Description)
+    return QCoreApplication::translate(
+               "SourceChoice",
+               "Usage: marquel [--source URL]... | --import-opml FILE | --export-opml") +
+           u'\n' +
+           QCoreApplication::translate("SourceChoice", Description)
                .arg(QString::fromUtf8(PageUrl.data(), static_cast<qsizetype>(PageUrl.size())),
                     settingsFile, QString::number(MaxSourceCount), SourceCacheFolder()) +
-           generated.mid(generated.indexOf(QLatin1String("\nOptions:")));
+           // Qt's own usage line is left out: it names no options of ours.
+           generated.mid(generated.indexOf(u'\n', generated.indexOf(u'\n') + 1));
 }
 
 // What a settings file that is no regular file is, for the message; empty for a regular file (or a
@@ -117,16 +127,16 @@ QString NotARegularFile(const QString& settingsFile) {
     case std::filesystem::file_type::regular:
         return {};
     case std::filesystem::file_type::directory:
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("SourceChoice", "a folder");
     case std::filesystem::file_type::fifo:
-        return QStringLiteral("a FIFO (named pipe)");
+        return QCoreApplication::translate("SourceChoice", "a FIFO (named pipe)");
     case std::filesystem::file_type::socket:
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("SourceChoice", "a socket");
     case std::filesystem::file_type::character:
     case std::filesystem::file_type::block:
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("SourceChoice", "a device");
     default:
-        return QStringLiteral("of an unknown kind");
+        return QCoreApplication::translate("SourceChoice", "of an unknown kind");
     }
 }
 
@@ -153,33 +163,41 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile))
         return Choice(StartChoice::Action::Run, {});
     if (const QString what = NotARegularFile(settingsFile); !what.isEmpty())
-        return FailedStart(QStringLiteral("The settings file %1 is %2, not a regular file")
+        return FailedStart(QCoreApplication::translate(
+                               "SourceChoice", "The settings file %1 is %2, not a regular file")
                                .arg(settingsFile, what));
     const QSettings settings(settingsFile, QSettings::IniFormat);
     // A value with unquoted commas comes back as a list; an empty item (a trailing comma) is none.
     QStringList texts = settings.value(QStringLiteral("Source")).toStringList();
     texts.removeIf([](const QString& text) { return text.trimmed().isEmpty(); });
     if (settings.status() != QSettings::NoError)
-        return FailedStart(QStringLiteral("The settings file %1 cannot be read").arg(settingsFile));
+        return FailedStart(
+            QCoreApplication::translate("SourceChoice", "The settings file %1 cannot be read")
+                .arg(settingsFile));
     QString badText;
     const std::optional<std::vector<std::string>> sources = SourceUrls(texts, badText);
     if (!sources)
         return FailedStart(
-            QStringLiteral("The Source \"%1\" in %2 is not an absolute http or https URL%3")
+            QCoreApplication::translate(
+                "SourceChoice", "The Source \"%1\" in %2 is not an absolute http or https URL%3")
                 .arg(badText, settingsFile,
-                     texts.size() > 1 ? QStringLiteral(" (an address that holds a comma is "
-                                                       "written in double quotes)")
-                                      : QString()));
+                     texts.size() > 1
+                         ? QCoreApplication::translate(
+                               "SourceChoice",
+                               " (an address that holds a comma is written in double quotes)")
+                         : QString()));
     if (sources->size() > MaxSourceCount)
         return FailedStart(
-            QStringLiteral("The Source in %1 names %2 addresses; at most %3 can be set")
+            QCoreApplication::translate(
+                "SourceChoice", "The Source in %1 names %2 addresses; at most %3 can be set")
                 .arg(settingsFile)
                 .arg(sources->size())
                 .arg(MaxSourceCount));
     const std::optional<int> interval = IntervalOf(settings);
     if (!interval && !sources->empty())
         return FailedStart(
-            QStringLiteral("The Interval \"%1\" in %2 is not a number of minutes from 1 to %3")
+            QCoreApplication::translate(
+                "SourceChoice", "The Interval \"%1\" in %2 is not a number of minutes from 1 to %3")
                 .arg(settings.value(QStringLiteral("Interval")).toString(), settingsFile)
                 .arg(MaxIntervalMinutes));
     StartChoice choice = Choice(StartChoice::Action::Run, {}, *sources);
@@ -194,25 +212,33 @@ StartChoice FromSourceOptions(const QStringList& values) {
     const std::optional<std::vector<std::string>> sources = SourceUrls(values, badText);
     if (!sources)
         return Refusal(
-            QStringLiteral("--source needs an absolute http or https URL, not '%1'.").arg(badText));
+            QCoreApplication::translate("SourceChoice",
+                                        "--source needs an absolute http or https URL, not '%1'.")
+                .arg(badText));
     if (sources->size() > MaxSourceCount)
-        return Refusal(QStringLiteral("At most %1 sources can be set, not %2.")
-                           .arg(MaxSourceCount)
-                           .arg(sources->size()));
+        return Refusal(
+            QCoreApplication::translate("SourceChoice", "At most %1 sources can be set, not %2.")
+                .arg(MaxSourceCount)
+                .arg(sources->size()));
     return Choice(StartChoice::Action::Run, {}, *sources);
 }
 
 QString ImportNote(const QString& path, const OpmlReading& reading) {
     QString note;
     if (reading.LeftOut > 0)
-        note += QStringLiteral("%1 lists %2 more feeds, left out: at most %3 sources can be set.\n")
-                    .arg(path)
-                    .arg(reading.LeftOut)
-                    .arg(MaxSourceCount);
+        note +=
+            QCoreApplication::translate(
+                "SourceChoice", "%1 lists %2 more feeds, left out: at most %3 sources can be set.")
+                .arg(path)
+                .arg(reading.LeftOut)
+                .arg(MaxSourceCount) +
+            u'\n';
     if (reading.NotWebUrls > 0)
-        note += QStringLiteral("%1 lists %2 addresses that are not http or https, left out.\n")
+        note += QCoreApplication::translate(
+                    "SourceChoice", "%1 lists %2 addresses that are not http or https, left out.")
                     .arg(path)
-                    .arg(reading.NotWebUrls);
+                    .arg(reading.NotWebUrls) +
+                u'\n';
     return note;
 }
 
@@ -221,7 +247,9 @@ StartChoice FromOpmlFile(const QString& path, const QString& settingsFile) {
     if (!reading.Error.isEmpty())
         return Refusal(reading.Error);
     if (reading.Sources.empty())
-        return Refusal(QStringLiteral("%1 lists no http or https feed.").arg(path));
+        return Refusal(
+            QCoreApplication::translate("SourceChoice", "%1 lists no http or https feed.")
+                .arg(path));
     const StartChoice settings = FromSettingsFile(settingsFile);
     StartChoice choice =
         Choice(StartChoice::Action::Run, ImportNote(EscapeControls(path), reading).toStdString(),
@@ -239,7 +267,8 @@ StartChoice Exported(const StartChoice& choice) {
     if (choice.What != StartChoice::Action::Run)
         return choice;
     if (choice.Sources.empty())
-        return Refusal(QStringLiteral("No source is set: there is nothing to export."));
+        return Refusal(QCoreApplication::translate(
+            "SourceChoice", "No source is set: there is nothing to export."));
     std::vector<OpmlFeed> feeds;
     for (const std::string& source : choice.Sources)
         feeds.push_back({source, {}});
@@ -260,12 +289,12 @@ StartChoice ChooseStart(const QStringList& arguments, const QString& settingsFil
     if (parser.isSet(options.Version))
         return Choice(StartChoice::Action::Print, "marquel " MARQUEL_VERSION "\n");
     if (!parser.positionalArguments().isEmpty())
-        return Refusal(
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+        return Refusal(QCoreApplication::translate("SourceChoice", "Unexpected argument '%1'.")
+                           .arg(parser.positionalArguments().first()));
     if (parser.isSet(options.ImportOpml) &&
         (parser.isSet(options.Source) || parser.isSet(options.ExportOpml)))
-        return Refusal(
-            QStringLiteral("--import-opml goes alone, without --source or --export-opml."));
+        return Refusal(QCoreApplication::translate(
+            "SourceChoice", "--import-opml goes alone, without --source or --export-opml."));
     if (parser.isSet(options.ImportOpml))
         return FromOpmlFile(parser.value(options.ImportOpml), settingsFile);
     const StartChoice choice = parser.isSet(options.Source)
@@ -282,10 +311,11 @@ std::optional<std::vector<std::string>> SourceList(const QStringList& texts, QSt
     QString badText;
     std::optional<std::vector<std::string>> sources = SourceUrls(texts, badText);
     if (!sources)
-        why = QStringLiteral("'%1' is not an absolute http or https URL")
-                  .arg(EscapeControls(badText));
+        why =
+            QCoreApplication::translate("SourceChoice", "'%1' is not an absolute http or https URL")
+                .arg(EscapeControls(badText));
     else if (sources->size() > MaxSourceCount)
-        why = QStringLiteral("at most %1 sources can be set, not %2")
+        why = QCoreApplication::translate("SourceChoice", "at most %1 sources can be set, not %2")
                   .arg(MaxSourceCount)
                   .arg(sources->size());
     return why.isEmpty() ? sources : std::nullopt;
@@ -300,12 +330,14 @@ OpmlReading ReadOpmlFile(const QString& path) {
     constexpr qint64 maxBytes = (8 << 20) + 1;
     OpmlReading refused;
     if (const QString what = NotARegularFile(path); !what.isEmpty()) {
-        refused.Error = QStringLiteral("%1 is %2, not an OPML file.").arg(path, what);
+        refused.Error = QCoreApplication::translate("SourceChoice", "%1 is %2, not an OPML file.")
+                            .arg(path, what);
         return refused;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        refused.Error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+        refused.Error = QCoreApplication::translate("SourceChoice", "%1 cannot be read: %2")
+                            .arg(path, file.errorString());
         return refused;
     }
     OpmlReading reading = ReadOpml(file.read(maxBytes).toStdString(), MaxSourceCount);

@@ -9,6 +9,7 @@
 #include "SourceRefresh.h"
 #include "SourcesAtOnce.h"
 #include "TApplication.h"
+#include "TextOf.h"
 #include "Unit1.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ bool Failing(const SourceHealth& health) {
 }
 
 std::string EverySourceFailedMessage() {
-    std::string message = "No source could be read:";
+    std::string message = TextOf("Failure", "No source could be read:");
     for (const NamedHealth& source : Form1->NamedHealths())
         message += "\n" + NamedReason(source.Name, source.Health);
     return message;

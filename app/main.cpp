@@ -1,9 +1,11 @@
 #include "SettingsFile.h"
 #include "SourceChoice.h"
 #include "Start.h"
+#include "Translations.h"
 #include "Turns.h"
 #include "Unit1.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -15,14 +17,27 @@ QStringList ArgumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-// An imported OPML file's sources go into the settings file before anything starts.
-bool SaveImport(const StartChoice& choice) {
+// An imported OPML file's sources go into the settings file before anything starts; a file that
+// cannot be written refuses the start.
+void SaveImport(StartChoice& choice) {
     std::fputs(choice.Text.c_str(), stderr);
     const QString why =
         SaveFeedSetup(SettingsFilePath(), {choice.Sources, choice.IntervalMinutes, choice.Notify});
-    if (!why.isEmpty())
-        std::fprintf(stderr, "marquel: %s\n", qUtf8Printable(why));
-    return why.isEmpty();
+    if (!why.isEmpty()) {
+        choice.What = StartChoice::Action::Refuse;
+        choice.Text = "marquel: " + why.toStdString() + '\n';
+    }
+}
+
+// Decided before the window's application object exists: --help, --version and an import need no
+// display. A plain one is made for the while, so that the answers come in the user's language.
+StartChoice ChooseStartInUsersLanguage(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    InstallTranslations(application);
+    StartChoice choice = ChooseStart(ArgumentsOf(argc, argv), SettingsFilePath());
+    if (choice.ImportedOpml)
+        SaveImport(choice);
+    return choice;
 }
 
 // What a later start hands to a running one: the sources it was given, not those it read from
@@ -38,15 +53,12 @@ QStringList HandOver(const StartChoice& choice) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Decided before the application object exists: --help and --version need no display.
-    const StartChoice choice = ChooseStart(ArgumentsOf(argc, argv), SettingsFilePath());
+    const StartChoice choice = ChooseStartInUsersLanguage(argc, argv);
     if (choice.What == StartChoice::Action::Print || choice.What == StartChoice::Action::Refuse) {
         const bool refused = choice.What == StartChoice::Action::Refuse;
         std::fputs(choice.Text.c_str(), refused ? stderr : stdout);
         return refused ? 1 : 0;
     }
-    if (choice.ImportedOpml && !SaveImport(choice))
-        return 1;
     ReturnLargeBlocksAtOnce(); // before Qt or a refresh starts any thread
     try {
         TNMHTTP::PrepareProgram(); // before Qt or a refresh starts any thread
@@ -54,6 +66,7 @@ int main(int argc, char** argv) {
         // The first fetch raises the same failure again, when a box can show it.
     }
     TApplication application(argc, argv);
+    InstallTranslations(*QCoreApplication::instance());
     if (application.ActivateRunningInstance(HandOver(choice)))
         return 0;
     try {

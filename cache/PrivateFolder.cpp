@@ -1,5 +1,8 @@
 #include "PrivateFolder.h"
 
+#include "Cp932Conversion.h"
+#include "TextOf.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +13,11 @@
 #include <utility>
 
 namespace {
+
+// The system's words for errno, in the code page of the program's other messages.
+std::string SystemError() {
+    return Utf8ToCp932(std::strerror(errno));
+}
 
 // The parents are made as any program makes them; only the last folder is ours alone.
 bool MakeWithParents(const std::string& path) {
@@ -24,13 +32,13 @@ bool MakeWithParents(const std::string& path) {
 std::string NotPrivate(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
-        return std::strerror(errno);
+        return SystemError();
     if (!S_ISDIR(status.st_mode))
-        return "it is not a folder";
+        return TextOf("SourceCache", "it is not a folder");
     if (status.st_uid != ::geteuid())
-        return "it belongs to another user";
+        return TextOf("SourceCache", "it belongs to another user");
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return "other users may write to it";
+        return TextOf("SourceCache", "other users may write to it");
     return {};
 }
 
@@ -72,13 +80,14 @@ std::string TemporaryName(const std::string& name) {
 
 std::optional<PrivateFolder> PrivateFolder::Open(const std::string& path, std::string& why) {
     if (!MakeWithParents(path)) {
-        why = std::strerror(errno);
+        why = SystemError();
         return std::nullopt;
     }
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
-        why = errno == ELOOP || errno == ENOTDIR ? "it is a link or not a folder"
-                                                 : std::strerror(errno);
+        why = errno == ELOOP || errno == ENOTDIR
+                  ? TextOf("SourceCache", "it is a link or not a folder")
+                  : SystemError();
         return std::nullopt;
     }
     why = NotPrivate(descriptor);

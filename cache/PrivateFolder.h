@@ -14,7 +14,8 @@ class PrivateFolder {
 public:
     // The folder at `path`, made with mode 0700 (its parents as usual) when it is missing; none
     // when it cannot be made or opened, is a symbolic link or no folder, belongs to another user,
-    // or others may write to it. `why` then says which, for the user.
+    // or others may write to it. `why` then says which, for the user, in code page 932 as the
+    // messages of exceptions are.
     static std::optional<PrivateFolder> Open(const std::string& path, std::string& why);
 
     PrivateFolder(PrivateFolder&& other) noexcept;

@@ -1,5 +1,6 @@
 #include "SourceCacheFile.h"
 
+#include "Cp932Text.h"
 #include "HttpDate.h"
 #include "HttpUrl.h"
 #include "PrivateFolder.h"
@@ -183,8 +184,7 @@ std::optional<PrivateFolder> OpenCacheFolder() {
             const QString message = QCoreApplication::translate(
                 "SourceCache",
                 "marquel: not using the cache folder %1 (%2); running without a cache");
-            std::fprintf(stderr, "%s\n",
-                         qUtf8Printable(message.arg(path, QString::fromStdString(why))));
+            std::fprintf(stderr, "%s\n", qUtf8Printable(message.arg(path, FromCp932(why))));
         });
     return folder;
 }

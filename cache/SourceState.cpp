@@ -1,6 +1,7 @@
 #include "SourceState.h"
 
 #include "HttpDate.h"
+#include "TextOf.h"
 
 #include <algorithm>
 #include <ctime>
@@ -144,5 +145,6 @@ std::string WaitMessage(const std::string& url, TimePoint notBefore) {
     localtime_r(&time, &local);
     char text[32] = {};
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return "The server of " + url + " asks not to be asked again before " + text;
+    return FillIn(TextOf("Failure", "The server of %1 asks not to be asked again before %2"),
+                  {url, text});
 }

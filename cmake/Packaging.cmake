@@ -19,7 +19,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, ca-certificates")
-# Glyphs the Japanese face lacks, for a feed's titles: ideographs beyond JIS, Hangul, colour emoji.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, fonts-noto-color-emoji")
+# Glyphs the Japanese face lacks, for a feed's titles: ideographs beyond JIS, Hangul, colour emoji;
+# and Qt's own texts (the boxes' buttons, the command line's errors) in Japanese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-noto-cjk, fonts-noto-color-emoji, qt6-translations-l10n")
 
 include(CPack)

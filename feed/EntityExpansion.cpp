@@ -1,5 +1,6 @@
 #include "EntityExpansion.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
@@ -106,15 +107,19 @@ void DtdRules::Check(QXmlStreamReader& xml, QStringView rest, Expansion limits) 
 void DtdRules::CheckDtd(QXmlStreamReader& xml, QStringView rest, Expansion limits) {
     static const QRegularExpression parameterEntity(QStringLiteral("<!ENTITY\\s+%"));
     if (elementOrDtdSeen_)
-        return xml.raiseError(QStringLiteral("a DTD stands after the first DTD or an element"));
+        return xml.raiseError(QCoreApplication::translate(
+            "Failure", "a DTD stands after the first DTD or an element"));
     if (xml.text().contains(QLatin1String("<!ATTLIST")))
-        return xml.raiseError(QStringLiteral("the DTD declares attribute lists"));
+        return xml.raiseError(
+            QCoreApplication::translate("Failure", "the DTD declares attribute lists"));
     if (parameterEntity.match(xml.text()).hasMatch())
-        return xml.raiseError(QStringLiteral("the DTD declares parameter entities"));
+        return xml.raiseError(
+            QCoreApplication::translate("Failure", "the DTD declares parameter entities"));
     for (const QXmlStreamEntityDeclaration& entity : xml.entityDeclarations()) {
         if (entity.value().contains(u'<'))
             return xml.raiseError(
-                QStringLiteral("the entity \"%1\" holds markup").arg(entity.name()));
+                QCoreApplication::translate("Failure", "the entity \"%1\" holds markup")
+                    .arg(entity.name()));
     }
     // Before any reference is expanded: the reader would expand them all at once into one run.
     const Expansion expansion = CountExpansion(xml.entityDeclarations(), rest, limits);
@@ -122,9 +127,11 @@ void DtdRules::CheckDtd(QXmlStreamReader& xml, QStringView rest, Expansion limit
         return;
     expandsTooFar_ = true;
     if (expansion.Characters > limits.Characters)
-        xml.raiseError(QStringLiteral("The feed expands to more than %1 MiB of text")
-                           .arg(limits.Characters >> 20));
+        xml.raiseError(
+            QCoreApplication::translate("Failure", "The feed expands to more than %1 MiB of text")
+                .arg(limits.Characters >> 20));
     else
-        xml.raiseError(QStringLiteral("The feed references its entities more than %1 times")
+        xml.raiseError(QCoreApplication::translate(
+                           "Failure", "The feed references its entities more than %1 times")
                            .arg(limits.References));
 }

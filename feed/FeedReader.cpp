@@ -11,6 +11,7 @@
 #include "ReadingCaps.h"
 #include "XmlRecovery.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -52,10 +53,11 @@ SourceReading Failure(const QString& message) {
 }
 
 SourceReading NotWellFormed(const QXmlStreamReader& xml) {
-    const QString what = xml.error() == QXmlStreamReader::CustomError
-                             ? QStringLiteral("The feed cannot be read")
-                             : QStringLiteral("The feed is not well-formed XML");
-    return Failure(QStringLiteral("%1 (line %2, column %3): %4")
+    const QString what =
+        xml.error() == QXmlStreamReader::CustomError
+            ? QCoreApplication::translate("Failure", "The feed cannot be read")
+            : QCoreApplication::translate("Failure", "The feed is not well-formed XML");
+    return Failure(QCoreApplication::translate("Failure", "%1 (line %2, column %3): %4")
                        .arg(what)
                        .arg(xml.lineNumber())
                        .arg(xml.columnNumber())
@@ -176,8 +178,9 @@ QXmlStreamReader::TokenType FeedParser::ReadToken() {
             xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || given_ == text_.size())
             return token;
         if (given_ >= Piece && !dtd_.PrologRead()) {
-            xml_.raiseError(
-                QStringLiteral("more than %1 KiB stand before the root element").arg(Piece >> 10));
+            xml_.raiseError(QCoreApplication::translate(
+                                "Failure", "more than %1 KiB stand before the root element")
+                                .arg(Piece >> 10));
             return QXmlStreamReader::Invalid;
         }
         const qsizetype size = std::min(Piece, text_.size() - given_);
@@ -195,10 +198,12 @@ QXmlStreamReader::TokenType FeedParser::Next() {
         namespacesInScope_.push_back(namespacesInScope_.back() +
                                      xml_.namespaceDeclarations().size());
         if (scope_.Depth() > MaxDepth)
-            xml_.raiseError(QStringLiteral("elements nest deeper than %1").arg(MaxDepth));
+            xml_.raiseError(QCoreApplication::translate("Failure", "elements nest deeper than %1")
+                                .arg(MaxDepth));
         else if (namespacesInScope_.back() > MaxNamespacesInScope)
             xml_.raiseError(
-                QStringLiteral("more than %1 namespaces are declared").arg(MaxNamespacesInScope));
+                QCoreApplication::translate("Failure", "more than %1 namespaces are declared")
+                    .arg(MaxNamespacesInScope));
     } else if (token == QXmlStreamReader::EndElement) {
         scope_.Leave();
         namespacesInScope_.pop_back();
@@ -383,20 +388,23 @@ QString WhatThePlainPageIs(std::string_view answer, const std::optional<FeedLink
     constexpr std::string_view GzipMagic = "\x1F\x8B";
     constexpr qsizetype ShownHrefLength = 100;
     if (answer.empty())
-        return QStringLiteral("The answer is empty");
+        return QCoreApplication::translate("Failure", "The answer is empty");
     if (answer.starts_with(GzipMagic))
-        return QStringLiteral("The answer is gzip-compressed data that the server did not declare "
-                              "as such (no Content-Encoding)");
+        return QCoreApplication::translate(
+            "Failure", "The answer is gzip-compressed data that the server did not declare "
+                       "as such (no Content-Encoding)");
     if (link) {
         const QString href = link->Href.size() > ShownHrefLength
                                  ? link->Href.left(ShownHrefLength) + QStringLiteral("...")
                                  : link->Href;
-        return QStringLiteral("The page names its feed as \"%1\", which is no http or https "
+        return QCoreApplication::translate(
+                   "Failure", "The page names its feed as \"%1\", which is no http or https "
                               "address, and holds no headline block")
             .arg(EscapeControls(href));
     }
-    return QStringLiteral("The answer is neither an RSS or Atom feed nor a page that names one "
-                          "or holds the headline block");
+    return QCoreApplication::translate(
+        "Failure", "The answer is neither an RSS or Atom feed nor a page that names one "
+                   "or holds the headline block");
 }
 
 SourceReading PageReading(std::string_view answer, const QUrl& address) {
@@ -418,7 +426,8 @@ std::optional<SourceReading> FeedParser::Read(bool declaresXml) {
         if (const std::optional<ItemPlace> items = ItemPlaceOf(xml_))
             return ReadFeed(*items);
         if (xml_.name().compare(u"html", Qt::CaseInsensitive) != 0)
-            return Failure(QStringLiteral("The answer is XML of another kind (root element <%1>), "
+            return Failure(QCoreApplication::translate(
+                               "Failure", "The answer is XML of another kind (root element <%1>), "
                                           "not an RSS or Atom feed")
                                .arg(xml_.qualifiedName()));
     } else if (declaresXml || xml_.error() == QXmlStreamReader::CustomError) {
@@ -432,7 +441,8 @@ std::u16string_view Utf16(const QString& text) {
 }
 
 SourceReading TooMuchText() {
-    return Failure(QStringLiteral("The feed expands to more than 8 MiB of text"));
+    return Failure(
+        QCoreApplication::translate("Failure", "The feed expands to more than 8 MiB of text"));
 }
 
 // The reading of an answer that is a feed, or fails as XML; nothing for a page. A feed that fails
@@ -486,14 +496,16 @@ SourceReading ReadSource(std::string_view answer, std::string_view address,
     std::optional<QString> text =
         DecodeAnswer(answer, IsXmlMediaType(type) ? type.Charset : std::string(), unknownEncoding);
     if (!text)
-        return Failure(QStringLiteral("The feed's encoding \"%1\" is not supported")
-                           .arg(QString::fromStdString(unknownEncoding)));
+        return Failure(
+            QCoreApplication::translate("Failure", "The feed's encoding \"%1\" is not supported")
+                .arg(QString::fromStdString(unknownEncoding)));
     try {
         // The decoded text is gone before a page is scanned: two copies of a big page cost more.
         std::optional<SourceReading> feed = FeedReading(std::move(*text), base);
         return feed ? std::move(*feed) : PageReading(answer, base);
     } catch (const CrowdedTagError&) {
-        return Failure(QStringLiteral("The answer holds a tag with more than %1 attributes, "
+        return Failure(QCoreApplication::translate(
+                           "Failure", "The answer holds a tag with more than %1 attributes, "
                                       "which is not read")
                            .arg(MaxAttributesPerTag));
     }

@@ -4,6 +4,7 @@
 #include "ItemDate.h"
 #include "ReadingCaps.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,10 +60,12 @@ JsonShape ShapeOf(std::string_view json) {
 std::optional<SourceReading> TooCostly(std::string_view json) {
     const JsonShape shape = ShapeOf(json);
     if (shape.Depth > MaxDepth)
-        return Failure(
-            QStringLiteral("The feed cannot be read: its JSON nests deeper than %1").arg(MaxDepth));
+        return Failure(QCoreApplication::translate(
+                           "Failure", "The feed cannot be read: its JSON nests deeper than %1")
+                           .arg(MaxDepth));
     if (shape.Containers > MaxContainers || shape.Values > MaxValues)
-        return Failure(QStringLiteral("The feed cannot be read: its JSON holds more than %1 "
+        return Failure(QCoreApplication::translate(
+                           "Failure", "The feed cannot be read: its JSON holds more than %1 "
                                       "arrays and objects or %2 values")
                            .arg(MaxContainers)
                            .arg(MaxValues));
@@ -143,12 +146,14 @@ std::optional<SourceReading> JsonFeedReading(std::string_view answer, const QUrl
     if (error.error != QJsonParseError::NoError) {
         if (!declared)
             return std::nullopt;
-        return Failure(QStringLiteral("The feed is not well-formed JSON (at byte %1): %2")
+        return Failure(QCoreApplication::translate(
+                           "Failure", "The feed is not well-formed JSON (at byte %1): %2")
                            .arg(error.offset)
                            .arg(error.errorString()));
     }
     const QJsonObject feed = document.object();
     if (!NamesJsonFeed(feed) && mediaType != "application/feed+json")
-        return Failure(QStringLiteral("The answer is JSON of another kind, not a JSON Feed"));
+        return Failure(QCoreApplication::translate(
+            "Failure", "The answer is JSON of another kind, not a JSON Feed"));
     return ReadItems(feed.value(QLatin1String("items")).toArray(), base);
 }

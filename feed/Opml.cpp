@@ -4,6 +4,7 @@
 #include "EntityExpansion.h"
 #include "FeedText.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -17,9 +18,10 @@ constexpr std::size_t MaxDocumentBytes = 8u << 20;
 constexpr qsizetype MaxTextSize = 8 << 20;
 constexpr int MaxDepth = 256;
 
-OpmlReading Refused(const QString& why) {
+OpmlReading Refused(const QString& fault) {
     OpmlReading reading;
-    reading.Error = why;
+    reading.Error =
+        QCoreApplication::translate("Opml", "The file is not OPML that can be read: %1").arg(fault);
     return reading;
 }
 
@@ -58,9 +60,10 @@ QString Parse(const QString& text, OpmlReading& reading, std::size_t maxSources)
             --depth;
         } else if (token == QXmlStreamReader::StartElement) {
             if (++depth > MaxDepth)
-                return QStringLiteral("its outlines nest deeper than %1").arg(MaxDepth);
+                return QCoreApplication::translate("Opml", "its outlines nest deeper than %1")
+                    .arg(MaxDepth);
             if (depth == 1 && xml.name() != u"opml")
-                return QStringLiteral("its root element is <%1>, not <opml>")
+                return QCoreApplication::translate("Opml", "its root element is <%1>, not <opml>")
                     .arg(xml.qualifiedName());
             if (xml.name() == u"outline")
                 if (const std::optional<QStringView> url = XmlUrl(xml.attributes()))
@@ -68,13 +71,14 @@ QString Parse(const QString& text, OpmlReading& reading, std::size_t maxSources)
         }
     }
     if (dtd.ExpandsTooFar())
-        return QStringLiteral("it expands to more than 8 MiB of text or references its entities "
-                              "more than %1 times")
+        return QCoreApplication::translate(
+                   "Opml", "it expands to more than 8 MiB of text or references its "
+                           "entities more than %1 times")
             .arg(MaxEntityReferences);
     if (xml.error() == QXmlStreamReader::CustomError)
         return xml.errorString();
     if (xml.hasError())
-        return QStringLiteral("it is not well-formed XML (line %1: %2)")
+        return QCoreApplication::translate("Opml", "it is not well-formed XML (line %1: %2)")
             .arg(xml.lineNumber())
             .arg(xml.errorString());
     return {};
@@ -84,23 +88,20 @@ QString Parse(const QString& text, OpmlReading& reading, std::size_t maxSources)
 
 OpmlReading ReadOpml(std::string_view document, std::size_t maxSources) {
     if (document.size() > MaxDocumentBytes)
-        return Refused(QStringLiteral("The file is not OPML that can be read: it is larger "
-                                      "than 8 MiB"));
+        return Refused(QCoreApplication::translate("Opml", "it is larger than 8 MiB"));
     std::string unknownEncoding;
     const std::optional<QString> text = DecodeAnswer(document, {}, unknownEncoding);
     if (!text)
-        return Refused(QStringLiteral("The file is not OPML that can be read: its encoding "
-                                      "\"%1\" is unknown")
+        return Refused(QCoreApplication::translate("Opml", "its encoding \"%1\" is unknown")
                            .arg(EscapeControls(QString::fromStdString(unknownEncoding))));
     const std::u16string_view units(QStringView(*text).utf16(),
                                     static_cast<std::size_t>(text->size()));
     if (HoldsCrowdedTag(units, TagSyntax::Xml, MaxAttributesPerTag))
-        return Refused(QStringLiteral("The file is not OPML that can be read: a tag holds more "
-                                      "than %1 attributes")
+        return Refused(QCoreApplication::translate("Opml", "a tag holds more than %1 attributes")
                            .arg(MaxAttributesPerTag));
     OpmlReading reading;
     if (const QString fault = Parse(*text, reading, maxSources); !fault.isEmpty())
-        return Refused(QStringLiteral("The file is not OPML that can be read: ") + fault);
+        return Refused(fault);
     return reading;
 }
 

@@ -1,6 +1,7 @@
 #include "HttpAnswer.h"
 
 #include "ByteRules.h"
+#include "TextOf.h"
 
 #include <algorithm>
 #include <charconv>
@@ -121,6 +122,6 @@ std::optional<std::string> CutShortMessage(const AnswerCollector& answer) {
     const std::uint64_t received = answer.Body().size();
     if (!announced || received >= *announced)
         return std::nullopt;
-    return "The connection closed after " + std::to_string(received) + " of " +
-           std::to_string(*announced) + " bytes";
+    return FillIn(TextOf("Failure", "The connection closed after %1 of %2 bytes"),
+                  {std::to_string(received), std::to_string(*announced)});
 }

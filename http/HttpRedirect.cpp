@@ -2,6 +2,7 @@
 
 #include "HttpAnswer.h"
 #include "HttpUrl.h"
+#include "TextOf.h"
 
 namespace {
 
@@ -22,16 +23,20 @@ NextStep DecideAfterAnswer(int status, std::string_view location, std::string_vi
     case StatusKind::Failure:
         return {};
     case StatusKind::Unsupported:
-        return Fail("Unsupported HTTP status " + std::to_string(status));
+        return Fail(
+            FillIn(TextOf("Failure", "Unsupported HTTP status %1"), {std::to_string(status)}));
     case StatusKind::Redirect:
         break;
     }
     if (redirects >= maxRedirects)
-        return Fail("Too many redirects (more than " + std::to_string(maxRedirects) + ")");
+        return Fail(FillIn(TextOf("Failure", "Too many redirects (more than %1)"),
+                           {std::to_string(maxRedirects)}));
     if (location.empty())
-        return Fail("HTTP status " + std::to_string(status) + " without a Location");
+        return Fail(FillIn(TextOf("Failure", "HTTP status %1 without a Location"),
+                           {std::to_string(status)}));
     FetchTarget next = ResolveLocation(url, location);
     if (next.Url.empty())
-        return Fail("Redirect to an address that cannot be fetched: " + next.Error);
+        return Fail(FillIn(TextOf("Failure", "Redirect to an address that cannot be fetched: %1"),
+                           {next.Error}));
     return {NextStep::Kind::Follow, std::move(next.Url)};
 }

@@ -1,6 +1,7 @@
 #include "HttpWait.h"
 
 #include "Exception.h"
+#include "TextOf.h"
 
 using namespace std::chrono;
 
@@ -12,8 +13,10 @@ milliseconds HttpDeadline::Remaining() const {
 
 std::string HttpDeadline::TimedOutMessage() const {
     const bool wholeSeconds = Bound.count() % 1000 == 0;
-    return "Timed out after " + (wholeSeconds ? std::to_string(Bound.count() / 1000) + " s"
-                                              : std::to_string(Bound.count()) + " ms");
+    return wholeSeconds ? FillIn(TextOf("Failure", "Timed out after %1 s"),
+                                 {std::to_string(Bound.count() / 1000)})
+                        : FillIn(TextOf("Failure", "Timed out after %1 ms"),
+                                 {std::to_string(Bound.count())});
 }
 
 NestedWait::NestedWait(const HttpDeadline& deadline) : Deadline(deadline) {

@@ -8,20 +8,23 @@
 #include "HttpUrl.h"
 #include "HttpWait.h"
 #include "SourceRequest.h"
+#include "TextOf.h"
 #include "TransferFailure.h"
 
 namespace {
 
 std::string FaultMessage(AnswerFault fault, std::size_t maxBodyBytes) {
     if (fault == AnswerFault::HeadTooLarge)
-        return "The server's answer header is larger than " +
-               std::to_string(AnswerCollector::DefaultMaxHeadBytes) + " bytes";
-    return "The page is larger than " + std::to_string(maxBodyBytes) + " bytes";
+        return FillIn(TextOf("Failure", "The server's answer header is larger than %1 bytes"),
+                      {std::to_string(AnswerCollector::DefaultMaxHeadBytes)});
+    return FillIn(TextOf("Failure", "The page is larger than %1 bytes"),
+                  {std::to_string(maxBodyBytes)});
 }
 
 std::string PrivateNetworkMessage(const std::string& address) {
-    return "Not connecting to " + address +
-           ": a source on a public host may not lead to this machine or a private network";
+    return FillIn(TextOf("Failure", "Not connecting to %1: a source on a public host may not "
+                                    "lead to this machine or a private network"),
+                  {address});
 }
 
 // Clears the running flag on every way out of Get.
@@ -63,7 +66,7 @@ void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
         throw ESockError("Already connected");
     const RunningFlag running(Running);
     if (Port < 0 || Port > 65535)
-        throw ESockError("Invalid port " + std::to_string(Port));
+        throw ESockError(FillIn(TextOf("Failure", "Invalid port %1"), {std::to_string(Port)}));
     FetchTarget first = CheckFetchTarget(url, Port);
     if (first.Url.empty())
         throw ESockError(first.Error);
@@ -148,5 +151,6 @@ void TNMHTTP::InvalidHost(bool forSource) {
     if (handled)
         throw EAbort("");
     // The compiled-in page keeps the component's own words; a source's failure is read by users.
-    throw ESockError(forSource ? "The server's name cannot be found" : "Null Remote Address");
+    throw ESockError(forSource ? TextOf("Failure", "The server's name cannot be found")
+                               : "Null Remote Address");
 }

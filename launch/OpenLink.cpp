@@ -7,6 +7,7 @@
 #include "Exception.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
+#include "TextOf.h"
 #include "XdgHttpHandler.h"
 
 namespace {
@@ -33,8 +34,9 @@ bool OpenLink(const std::string& link) {
     if (!BuildBrowserCommand(registeredCommand, ""))
         return false;
     if (!OpenInDesktopHttpHandler(link))
-        throw Exception("The link could not be opened: at " + std::to_string(link.size()) +
-                        " bytes it is too long for the browser's command line, and the desktop "
-                        "could not start its browser with it");
+        throw Exception(FillIn(TextOf("Failure", "The link could not be opened: at %1 bytes it is "
+                                                 "too long for the browser's command line, and "
+                                                 "the desktop could not start its browser with it"),
+                               {std::to_string(link.size())}));
     return true;
 }

@@ -5,6 +5,7 @@
 #include "HeadlineParser.h"
 #include "HttpAnswer.h"
 #include "KanjiConversion.h"
+#include "TextOf.h"
 
 #include <algorithm>
 
@@ -58,7 +59,8 @@ SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
         return {};
     SourceReading feed = ReadSource(body, feedUrl, contentType);
     if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)
-        throw Exception(feedUrl + ", which " + source +
-                        " names as its feed, is no RSS or Atom feed");
+        throw Exception(FillIn(TextOf("Failure", "%1, which %2 names as its feed, is no RSS or "
+                                                 "Atom feed"),
+                               {feedUrl, source}));
     return RowsOf(std::move(feed), std::move(body));
 }

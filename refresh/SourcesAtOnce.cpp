@@ -6,6 +6,7 @@
 #include "SourceFetch.h"
 #include "SourceRefresh.h"
 #include "TNMHTTP.h"
+#include "TextOf.h"
 
 #include <QThread>
 #include <QTimer>
@@ -55,11 +56,11 @@ std::string RefreshOne(SourceRefresh& source, const FetchMaker& makeFetch) {
     } catch (const Exception& error) {
         return error.Message; // an EAbort too: the program is closing, and no one reads it
     } catch (const std::bad_alloc&) {
-        return "There was not enough memory to read it";
+        return TextOf("Failure", "There was not enough memory to read it");
     } catch (const std::exception& error) {
-        return std::string("Its refresh failed: ") + error.what();
+        return FillIn(TextOf("Failure", "Its refresh failed: %1"), {error.what()});
     } catch (...) {
-        return "Its refresh failed";
+        return TextOf("Failure", "Its refresh failed");
     }
 }
 

@@ -1,6 +1,5 @@
 #include "TTrayIcon.h"
 
-#include "Exception.h"
 #include "TApplication.h"
 #include "TImageList.h"
 #include "TrayActivation.h"
@@ -19,8 +18,6 @@ bool IsEmbeddedIconWindow(const QObject* object) {
 } // namespace
 
 TTrayIcon::TTrayIcon(QObject* owner) : QObject(owner) {
-    QObject::connect(&icon_, &QSystemTrayIcon::activated, this,
-                     [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
     QObject::connect(&host_, &TrayHost::Changed, this, [this] { OnTrayHostChanged(); });
 }
 
@@ -36,23 +33,54 @@ void TTrayIcon::SetVisible(bool visible) {
 }
 
 void TTrayIcon::Show() {
-    if (icon_.isVisible())
+    if (shown_)
         return;
-    // Qt shows nothing and says nothing when no notification area is there.
-    if (!host_.Available())
-        throw EOutOfResources("Cannot Create System Shell Notification Icon");
-    icon_.setIcon(TApplication::Instance().Icon());
-    icon_.show();
+    shown_ = true;
+    if (picture_.isNull())
+        picture_ = TApplication::Instance().Icon();
     qApp->installEventFilter(this);
+    if (icon_ != nullptr)
+        icon_->show();
+    else
+        MakeIconWhenHostIsThere();
+}
+
+void TTrayIcon::MakeIconWhenHostIsThere() {
+    if (!host_.Available())
+        return;
+    host_.IconMade();
+    icon_ = std::make_unique<QSystemTrayIcon>(picture_);
+    icon_->setToolTip(hint_);
+    icon_->setContextMenu(menu_);
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this,
+                     [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
+    hostWasAvailable_ = true;
+    icon_->show();
 }
 
 void TTrayIcon::Hide() {
+    shown_ = false;
     qApp->removeEventFilter(this);
-    icon_.hide();
+    if (icon_ != nullptr)
+        icon_->hide();
+}
+
+void TTrayIcon::SetHint(const QString& hint) {
+    hint_ = hint;
+    if (icon_ != nullptr)
+        icon_->setToolTip(hint_);
+}
+
+void TTrayIcon::SetPopupMenu(QMenu* menu) {
+    menu_ = menu;
+    if (icon_ != nullptr)
+        icon_->setContextMenu(menu_);
 }
 
 void TTrayIcon::SetIcons(TImageList* icons) {
-    icon_.setIcon(icons->GetIcon(0));
+    picture_ = icons->GetIcon(0);
+    if (icon_ != nullptr)
+        icon_->setIcon(picture_);
 }
 
 void TTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
@@ -83,23 +111,29 @@ void TTrayIcon::OnEmbeddedIconEvent(const QEvent& event) {
 }
 
 void TTrayIcon::OnTrayHostChanged() {
+    if (icon_ == nullptr) {
+        if (shown_)
+            MakeIconWhenHostIsThere();
+        return;
+    }
     const bool available = host_.Available();
     const QWidget* form = TApplication::Instance().MainForm();
     if (!available && form != nullptr && form->isHidden()) {
         // Without the icon the hidden window could not come back.
         TApplication::Instance().Restore();
-    } else if (available && !hostWasAvailable_ && icon_.isVisible()) {
+    } else if (available && !hostWasAvailable_ && icon_->isVisible()) {
         // Registers the icon again, with a watcher that may never have heard of it.
-        icon_.hide();
-        icon_.show();
+        icon_->hide();
+        icon_->show();
     }
     hostWasAvailable_ = available;
 }
 
 void TTrayIcon::HideMinimisedMainForm() {
     QWidget* form = TApplication::Instance().MainForm();
-    // Without a tray host there is no icon to bring the window back: it stays minimised.
-    if (!form->isMinimized() || !host_.Available())
+    // Without a tray host there is no icon to bring the window back: it stays minimised, with
+    // its taskbar entry.
+    if (!form->isMinimized() || icon_ == nullptr || !host_.Available())
         return;
     // Unmapping the window takes its taskbar entry with it. Hiding inside the window manager's
     // own state change leaves Qt's idea of the window's state behind, so it waits a turn.

@@ -32,18 +32,29 @@ bool StatusNotifierHostRegistered() {
 
 } // namespace
 
-TrayHost::TrayHost(QObject* parent)
-    : QObject(parent), statusNotifier_(StatusNotifierHostRegistered()) {
+TrayHost::TrayHost(QObject* parent) : QObject(parent) {
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, &TrayHost::Changed);
-    if (statusNotifier_)
-        WatchSessionBus();
+    connect(&xembed_, &XEmbedTray::Started, this, &TrayHost::OnHostsChanged);
+    WatchSessionBus();
 }
 
 bool TrayHost::Available() const {
-    return statusNotifier_ ? StatusNotifierHostRegistered()
-                           : QSystemTrayIcon::isSystemTrayAvailable();
+    switch (kind_) {
+    case Kind::StatusNotifier:
+        return StatusNotifierHostRegistered();
+    case Kind::XEmbed:
+        return QSystemTrayIcon::isSystemTrayAvailable();
+    case Kind::Unsettled:
+        break;
+    }
+    return StatusNotifierHostRegistered() || xembed_.Present();
+}
+
+void TrayHost::IconMade() {
+    // Asked as Qt asks it when it makes the icon.
+    kind_ = StatusNotifierHostRegistered() ? Kind::StatusNotifier : Kind::XEmbed;
 }
 
 void TrayHost::WatchSessionBus() {

@@ -3,6 +3,7 @@
 #include "Cp932Text.h"
 #include "ExceptionText.h"
 #include "SessionEnd.h"
+#include "StayOnTop.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -79,10 +80,15 @@ void TApplication::Terminate() {
 void TApplication::Restore() {
     if (mainForm_ == nullptr)
         return;
-    // In this order: clearing the minimised state before show() loses the stay-on-top state
-    // now and then.
+    // A form hidden in the notification area is still minimised for Qt, which would map it
+    // iconified again; mutter then keeps it so. It is mapped as a normal window instead.
+    if (mainForm_->isHidden())
+        mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
     mainForm_->show();
     mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
+    // Window managers drop the stay-on-top state of a window they saw withdrawn.
+    if (mainForm_->windowFlags() & Qt::WindowStaysOnTopHint)
+        AskToKeepAbove(*mainForm_);
     mainForm_->raise();
     mainForm_->activateWindow();
 }

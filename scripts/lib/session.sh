@@ -42,7 +42,8 @@ session_stop() {
 }
 
 # A private display with its own desktop session: programs started afterwards run on it through
-# xcb, with a runtime folder of their own.
+# xcb, with a runtime folder of their own. SESSION_WM names the window manager: openbox (the
+# default), mutter (GNOME's, in X11 mode) or xfwm4 (Xfce's); the last two want a session bus.
 start_x() { # with_tray: yes or no
     export XDG_RUNTIME_DIR=$WORK/runtime QT_QPA_PLATFORM=xcb
     mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -55,11 +56,20 @@ start_x() { # with_tray: yes or no
     export DISPLAY=":$(head -n1 "$WORK/display")"
     # Probes are bounded: a display that stops answering must fail the test, not hang it.
     wait_for 10 timeout 3 xdpyinfo || fail "X server does not answer"
-    openbox --sm-disable >/dev/null 2>&1 &
-    SESSION_PIDS+=("$!")
+    start_window_manager "${SESSION_WM:-openbox}"
     wait_for 10 sh -c "timeout 3 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
         fail "window manager did not start"
     [ "$1" = no ] || start_tray
+}
+
+start_window_manager() { # name
+    case $1 in
+    openbox) openbox --sm-disable ;;
+    mutter) mutter --x11 --replace --sm-disable ;;
+    xfwm4) xfwm4 --sm-client-disable --compositor=off ;;
+    *) fail "unknown window manager $1" ;;
+    esac >"$WORK/wm.log" 2>&1 &
+    SESSION_PIDS+=("$!")
 }
 
 start_tray() { # leaves its process id in TRAY_PID

@@ -1082,15 +1082,22 @@ TEST_F(SeveralSourcesTest, ClosingTheWindowDuringTheirFetchEndsItAtOnceAndSilent
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-// Run in a session without a tray host.
+// Run in a session without a tray host, as on a desktop that has no notification area at all.
 class NoTrayHost : public FormTest {};
 
-TEST_F(NoTrayHost, StartFailsBeforeTheFirstRefresh) {
+TEST_F(NoTrayHost, StartsWithoutIconOrBoxAndMinimisingKeepsTheWindow) {
     StartServer(Page(200, SamplePage()));
-    EXPECT_EQ(FailedStartMessage<EOutOfResources>(),
-              "Cannot Create System Shell Notification Icon");
-    EXPECT_EQ(Form1, nullptr);
-    EXPECT_TRUE(server->Requests().empty());
+    CreateForm();
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_EQ(CurrentCaptions(), ExpectedCaptions(SamplePage()));
+    EXPECT_FALSE(EmbeddedTrayIconShown());
+    Form1->show();
+    ASSERT_TRUE(SpinUntil([] { return Form1->isActiveWindow(); }));
+    Form1->showMinimized();
+    ASSERT_TRUE(SpinUntil([] { return Form1->isMinimized(); }));
+    // Hidden, it could never come back: there is no icon to double-click.
+    EXPECT_FALSE(SpinUntil([] { return Form1->isHidden(); }, 500));
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 } // namespace

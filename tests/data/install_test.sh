@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` of a build tree: the program, its desktop entry, its icon at every size the
-# menus ask for, its AppStream metadata and its manual page, each accepted by the desktop's own
-# validators. Then the Debian package, built from the `package` preset in BUILD_DIR/package, must
+# menus ask for, its AppStream metadata and its manual page in English and Japanese, each
+# accepted by the desktop's own validators; the entry and the metadata carry Japanese too. Then the Debian package, built from the `package` preset in BUILD_DIR/package, must
 # pass lintian with no error and no warning.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -23,6 +23,7 @@ expected=(
     share/icons/hicolor/scalable/apps/marquel.svg
     share/metainfo/jp.example.Marquel.metainfo.xml
     share/man/man1/marquel.1.gz
+    share/man/ja/man1/marquel.1.gz
     share/doc/marquel/copyright
     share/doc/marquel/changelog.gz
 )
@@ -36,12 +37,21 @@ done
 grep -qx 'Categories=Network;News;' "$prefix/share/applications/marquel.desktop" ||
     fail "desktop entry categories"
 desktop-file-validate "$prefix/share/applications/marquel.desktop"
+for key in 'Name\[ja\]' 'Comment\[ja\]'; do
+    grep -q "^$key=" "$prefix/share/applications/marquel.desktop" || fail "desktop entry has no $key"
+done
+for tag in name summary; do
+    grep -q "<$tag xml:lang=\"ja\">" "$prefix/share/metainfo/jp.example.Marquel.metainfo.xml" ||
+        fail "AppStream metadata has no Japanese $tag"
+done
 # The whole tree, so that the metadata's launchable is checked against the installed entry.
 appstreamcli validate-tree --no-net "$prefix" >/dev/null
 # What lintian runs on manual pages: any message from groff is a fault in the page.
-man_messages=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-    man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man1/marquel.1.gz" 2>&1 >/dev/null)
-[ -z "$man_messages" ] || fail "manual page: $man_messages"
+for page in man1 ja/man1; do
+    man_messages=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/$page/marquel.1.gz" 2>&1 >/dev/null)
+    [ -z "$man_messages" ] || fail "manual page $page: $man_messages"
+done
 
 # The package: hardened Release build, stripped, with dependencies from dpkg-shlibdeps.
 package=$build/package
@@ -66,6 +76,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for needed in fonts-ipafont-gothic ca-certificates libqt6widgets6; do
     [[ "$depends" == *"$needed"* ]] || fail "package does not depend on $needed: $depends"
 done
-[ "$(dpkg-deb --field "$deb" Recommends)" = "fonts-noto-cjk, fonts-noto-color-emoji" ] ||
+[ "$(dpkg-deb --field "$deb" Recommends)" = \
+    "fonts-noto-cjk, fonts-noto-color-emoji, qt6-translations-l10n" ] ||
     fail "package recommends $(dpkg-deb --field "$deb" Recommends)"
 echo "install test passed"

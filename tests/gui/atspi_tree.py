@@ -7,6 +7,8 @@ Usage: atspi_tree.py buttons      one line per push button: its name
        atspi_tree.py window       the window's role and name
        atspi_tree.py failing      the window's description, then that of its failing-sources mark
        atspi_tree.py press N      the Press action of push button N (from 1)
+       atspi_tree.py boxes        one line per object in the program's other windows (its boxes
+                                  and dialogs): its role and name
        atspi_tree.py items ROLE   one line per object of that role in any window: its name
        atspi_tree.py do NAME [ROLE]  act on the showing push button (or ROLE) named NAME, any window
        atspi_tree.py type NAME TEXT  sets the text of the editable object named NAME
@@ -106,6 +108,11 @@ def main(command, *args):
         for node in descendants(top):
             if node.name == "Failing sources":
                 print(node.description)
+    elif command == "boxes":
+        for top in application():
+            if top is not None and top.name != "Marquel":
+                for node in descendants(top):
+                    print(f"{node.getRoleName()}\t{node.name}")
     elif command == "press":
         button = buttons()[int(args[0]) - 1]
         action = button.queryAction()

@@ -94,6 +94,31 @@ tray_icon() {
 has_tray_icon() { [ -n "$(tray_icon)" ]; }
 has_no_tray_icon() { display_answers && [ -z "$(tray_icon)" ]; }
 
+# The icon's context menu, a popup that screen readers reach by its focus (not in the tree):
+# its entries are chosen by their mnemonic keys.
+menu_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname '^marquel$' 2>/dev/null); do
+        xprop -id "$id" WM_TRANSIENT_FOR | grep -q "window id" && echo "$id"
+    done
+    true
+}
+has_menu() { [ -n "$(menu_window)" ]; }
+has_no_menu() { [ -z "$(menu_window)" ]; }
+
+open_menu() {
+    # Two right clicks closer than the double-click interval (400 ms) are a double click, which
+    # restores the window instead; the previous menu's click may be that close on a quick machine.
+    sleep 0.5
+    xdotool mousemove --window "$(tray_icon)" 11 11 click 3
+    wait_for 5 has_menu || fail "a right click on the icon showed no menu"
+}
+
+choose_from_menu() { # mnemonic key
+    open_menu
+    xdotool key "$1"
+}
+
 screenshot() { import -window root "$1"; }
 
 # A private session bus, for StatusNotifier hosts and the program.

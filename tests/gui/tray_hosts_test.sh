@@ -4,7 +4,9 @@
 # back, so does the icon. Three kinds of area: an XEmbed tray (trayer), a StatusNotifier host that
 # runs its own watcher (the watcher ends with it and a new one knows nothing of the icon), and a
 # host whose watcher runs apart and stays. Under a StatusNotifier host, a click on the icon in the
-# host's bar (the host's activation) brings the window back.
+# host's bar (the host's activation) brings the window back. With no notification area at all
+# the start shows the window without a box and minimising leaves it iconified with its taskbar
+# entry; an area of either kind that starts later gets the icon, and minimising then hides to it.
 # Usage (inside netns-run): tray_hosts_test.sh MARQUEL PAGE_FILE
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -33,6 +35,30 @@ test_xembed_tray() {
     close_marquel
     stop "$TRAY_PID"
 }
+
+# Iconified by the window manager and still in its client list: the taskbar entry stays.
+is_iconified() { xprop -id "$1" WM_STATE | grep -q Iconic && in_client_list "$1"; }
+
+test_no_area_at_start_then_one_starts() { # how to start an area, how to restore from its icon
+    start_marquel
+    has_no_error_box || fail "an error box without a notification area"
+    xdotool windowminimize "$WINDOW"
+    wait_for 5 is_iconified "$WINDOW" || fail "minimising without a notification area: not iconified"
+    sleep 0.5
+    is_iconified "$WINDOW" || fail "minimising without a notification area took the taskbar entry"
+    wmctrl -i -a "$WINDOW"
+    expect_shown_on_top "$WINDOW" "activation from the taskbar"
+    $1
+    wait_for 5 has_any_icon || fail "no icon in the notification area that started later ($1)"
+    minimise
+    $2
+    expect_shown_on_top "$WINDOW" "$2 in the notification area that started later"
+    close_marquel
+}
+
+has_any_icon() { has_tray_icon || has_sni_icon; }
+double_click_tray_icon() { xdotool mousemove --window "$(tray_icon)" 11 11 click --repeat 2 --delay 100 1; }
+start_sni_host_and_watcher() { start_sni_host -w; }
 
 click_sni_icon() {
     local x y
@@ -77,6 +103,10 @@ test_sni_host_whose_watcher_stays() {
 start_x no
 start_session_bus
 serve_page "$PAGE"
+test_no_area_at_start_then_one_starts start_tray double_click_tray_icon
+stop "$TRAY_PID"
+test_no_area_at_start_then_one_starts start_sni_host_and_watcher click_sni_icon
+stop "$SNI_HOST_PID"
 test_xembed_tray
 test_sni_host_with_its_own_watcher
 test_sni_host_whose_watcher_stays

@@ -2,8 +2,7 @@
 # The shipped binary's notification-area icon under an XEmbed tray host: the icon comes before the
 # window; minimising by the minimise box or by the window manager takes the window and its
 # taskbar entry away; a double click with button 1 or 3 brings the window back where it was, on
-# top; single clicks do nothing; the rows are refreshed while hidden; closing removes the icon;
-# without a tray host the start fails with one error box and exit code 0.
+# top; single clicks do nothing; the rows are refreshed while hidden; closing removes the icon.
 # Usage (inside netns-run): tray_test.sh MARQUEL PAGE_FILE SCREENSHOT_DIR
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -18,8 +17,6 @@ TICK=${MARQUEL_TICK_SECONDS:?the refresh interval of the program, in seconds}
 double_click_icon() { # button
     xdotool mousemove --window "$(tray_icon)" 11 11 click --repeat 2 --delay 100 "$1"
 }
-
-tray_host_gone() { display_answers && ! xdotool search --classname trayer; }
 
 geometry_is() { [ "$(client_geometry "$1")" = "$2" ]; }
 
@@ -110,21 +107,6 @@ test_close_removes_the_icon() { # window, app
     expect_exit_zero "$2" "after close"
 }
 
-test_no_tray_host_fails_the_start() {
-    kill "$TRAY_PID"
-    wait_for 5 tray_host_gone || fail "tray host still there"
-    local served
-    served=$(request_count)
-    "$MARQUEL" >"$WORK/app2.log" 2>&1 &
-    local app=$!
-    expect_failed_start_box
-    read -r x y w h < <(client_geometry "$(error_boxes)")
-    crop_screen "$x" "$y" "$w" "$h" "$SHOTS/screenshot-no-tray.png"
-    answer_error_box
-    expect_exit_zero "$app" "after a failed start"
-    [ "$(request_count)" -eq "$served" ] || fail "the failed start fetched the page"
-}
-
 start_x yes
 echo "$FIRST_HOLD" >"$WORK/hold"
 serve_page "$PAGE" --delay "$DELAY" --delay-file "$WORK/hold"
@@ -138,5 +120,4 @@ test_single_clicks_do_nothing "$WINDOW"
 test_minimise_box_and_restore_by_left_double_click "$WINDOW"
 test_refresh_while_hidden_shows_after_right_double_click "$WINDOW"
 test_close_removes_the_icon "$WINDOW" "$APP"
-test_no_tray_host_fails_the_start
 echo "tray test passed"

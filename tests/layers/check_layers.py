@@ -8,7 +8,7 @@ import sys
 
 LAYERS = [
     ["app"],
-    ["refresh"],
+    ["refresh", "translations"],
     ["feed", "cache", "launch", "http"],
     ["framework"],
     ["bytes", "headline"],
