@@ -1,6 +1,5 @@
 #include "SingleInstance.h"
 
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QLocalSocket>
@@ -27,29 +26,28 @@ QString RuntimePath(const QString& name) {
     return directory.isEmpty() ? QString() : directory + QLatin1Char('/') + name;
 }
 
+// A hand-over is this line, then each text (an address: no line breaks) on a line of its own, in
+// UTF-8. Plain lines rather than a serialised list: a length field read from a stranger's bytes
+// would size an allocation before anything else is checked.
+constexpr char HandOverHeader[] = "marquel hand-over\n";
+
 QByteArray Encoded(const QStringList& texts) {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_6_4);
-    stream << texts;
+    QByteArray bytes(HandOverHeader);
+    for (const QString& text : texts)
+        bytes += text.toUtf8() + '\n';
     return bytes;
 }
 
-// Nothing for bytes that are no whole list: the request to come forward still holds. Each text
-// takes at least the four bytes of its length, so a count beyond that is no list: Qt would reserve
-// room for all of it first, gigabytes for four bytes of garbage.
+// Nothing for bytes that are no hand-over: the request to come forward still holds.
 QStringList Decoded(const QByteArray& bytes) {
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_6_4);
-    quint32 count = 0;
-    stream >> count;
-    if (stream.status() != QDataStream::Ok ||
-        count > (static_cast<std::size_t>(bytes.size()) - sizeof count) / 4)
+    if (!bytes.startsWith(HandOverHeader))
         return {};
     QStringList texts;
-    for (quint32 n = 0; n < count && stream.status() == QDataStream::Ok; ++n)
-        stream >> texts.emplace_back();
-    return stream.status() == QDataStream::Ok ? texts : QStringList();
+    for (const QByteArray& line : bytes.sliced(qstrlen(HandOverHeader)).split('\n')) {
+        if (!line.isEmpty())
+            texts << QString::fromUtf8(line);
+    }
+    return texts;
 }
 
 // The connection, ended once the texts are sent, is the request.
