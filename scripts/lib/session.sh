@@ -38,7 +38,9 @@ session_stop() {
     local pid
     for pid in "${SESSION_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    rm -rf "$WORK"
+    # A grandchild (mutter's shader cache writer) may still write for a moment; a folder left in
+    # /tmp is no failure of the test.
+    rm -rf "$WORK" 2>/dev/null || { sleep 1 && rm -rf "$WORK"; } || true
 }
 
 # A private display with its own desktop session: programs started afterwards run on it through
