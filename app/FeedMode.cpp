@@ -77,7 +77,7 @@ void FeedMode::BuildMenu() {
     menu_.addSeparator();
     menu_.addAction(tr("&Quit"), this, [] { TApplication::Instance().Terminate(); });
     connect(&menu_, &QMenu::aboutToShow, this, [this] {
-        showHide_->setText(form_.isVisible() && !form_.isMinimized() ? tr("&Hide") : tr("&Show"));
+        showHide_->setText(form_.isVisible() && !form_.isMinimized() ? tr("&Hide") : tr("Sho&w"));
     });
 }
 

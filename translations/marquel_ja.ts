@@ -257,7 +257,7 @@
         <translation>終了(&amp;Q)</translation>
     </message>
     <message>
-        <source>&amp;Show</source>
+        <source>Sho&amp;w</source>
         <translation>ウィンドウを表示(&amp;W)</translation>
     </message>
     <message>
