@@ -122,6 +122,16 @@ std::string HostOf(std::string_view url) {
     return parsed ? Part(parsed.get(), CURLUPART_HOST) : std::string();
 }
 
+std::string ServerOf(std::string_view url) {
+    const UrlHandle parsed = Parsed(url);
+    if (!parsed)
+        return {};
+    std::string host = Part(parsed.get(), CURLUPART_HOST);
+    for (char& c : host)
+        c = AsciiLower(c);
+    return host + ':' + Part(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+}
+
 bool SameOrigin(std::string_view one, std::string_view other) {
     const UrlHandle first = Parsed(one);
     const UrlHandle second = Parsed(other);

@@ -43,6 +43,10 @@ AddressAndLogin SplitLogin(std::string_view text);
 // The host of an absolute address, as the user knows the source; empty when it has none.
 std::string HostOf(std::string_view url);
 
+// The server an absolute address is asked from, as "host:port" with the host in lower case and the
+// scheme's port when none is written; empty when it has none. Connections are counted by it.
+std::string ServerOf(std::string_view url);
+
 // True when both are absolute addresses of one scheme, host and port: a login given for one
 // may go to the other.
 bool SameOrigin(std::string_view one, std::string_view other);

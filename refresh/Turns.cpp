@@ -1,11 +1,11 @@
 #include "Turns.h"
 
 #include "Exception.h"
+#include "HttpUrl.h"
 #include "HttpWait.h"
 
 #include <QSemaphore>
 #include <QThread>
-#include <QUrl>
 #include <algorithm>
 #include <malloc.h>
 #include <map>
@@ -39,12 +39,10 @@ QSemaphore& AnswerPlaces() {
 // and the feeds their pages name. Another port is another server, as libcurl counts them too.
 QSemaphore& HostTurns(const std::string& url) {
     static std::mutex lock;
-    static std::map<QString, std::unique_ptr<QSemaphore>> hosts;
-    const QUrl parsed(QString::fromStdString(url));
-    const int defaultPort = parsed.scheme() == QLatin1String("https") ? 443 : 80;
-    const QString host = parsed.host() + ':' + QString::number(parsed.port(defaultPort));
+    static std::map<std::string, std::unique_ptr<QSemaphore>> hosts;
+    const std::string server = ServerOf(url);
     const std::scoped_lock held(lock);
-    std::unique_ptr<QSemaphore>& turns = hosts[host];
+    std::unique_ptr<QSemaphore>& turns = hosts[server];
     if (!turns)
         turns = std::make_unique<QSemaphore>(ConnectionsPerHost);
     return *turns;

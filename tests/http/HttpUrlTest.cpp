@@ -127,6 +127,10 @@ TEST(SameOrigin, OnlyTheSameSchemeHostAndPortShareALogin) {
     EXPECT_EQ(HostOf("https://news.example.jp:8443/rss"), "news.example.jp");
     EXPECT_EQ(HostOf("http://[::1]/"), "[::1]");
     EXPECT_EQ(HostOf("no address"), "");
+    EXPECT_EQ(ServerOf("https://News.Example.jp/rss"), "news.example.jp:443");
+    EXPECT_EQ(ServerOf("http://news.example.jp:8080/rss"), "news.example.jp:8080");
+    EXPECT_EQ(ServerOf("http://[::1]/"), "[::1]:80");
+    EXPECT_EQ(ServerOf("no address"), "");
 }
 
 } // namespace
