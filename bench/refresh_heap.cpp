@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (!read)
         return 0;
     int failed = 0;
-    for (const std::string& failure : RefreshAtOnce(sources, http))
+    for (const std::string& failure : RefreshAtOnce(sources, http, std::nullopt)->Failures())
         failed += failure.empty() ? 0 : 1;
     std::printf("%zu sources, %d failed\n", sources.size(), failed);
     return failed == 0 ? 0 : 1;

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     constexpr int Rounds = 3;
     for (int round = 0; round < Rounds; ++round) {
         const Steady::time_point start = Steady::now();
-        const std::vector<std::string> failures = RefreshAtOnce(sources, http);
+        const std::vector<std::string> failures =
+            RefreshAtOnce(sources, http, std::nullopt)->Failures();
         const double atOnce = Seconds(Steady::now() - start);
         const Steady::time_point sequentialStart = Steady::now();
         for (const std::unique_ptr<SourceRefresh>& source : sources)

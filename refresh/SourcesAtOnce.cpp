@@ -215,18 +215,6 @@ std::unique_ptr<SourceThreads> RunAtOnce(const std::vector<std::unique_ptr<Sourc
 
 } // namespace
 
-std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
-                                       const TNMHTTP& settings) {
-    return RunAtOnce(sources, settings.TimeOut, std::nullopt, ComponentFetches(settings))
-        ->Failures();
-}
-
-std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
-                                       std::chrono::milliseconds bound,
-                                       const FetchMaker& makeFetch) {
-    return RunAtOnce(sources, bound, std::nullopt, makeFetch)->Failures();
-}
-
 std::unique_ptr<SourceThreads>
 RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources, const TNMHTTP& settings,
               std::optional<std::chrono::milliseconds> grace) {

@@ -68,24 +68,18 @@ private:
 };
 
 // Refreshes every source at once, each with a component set as `settings` is (its TimeOut bounds
-// every source alike), and returns once all are done: for each source in the user's order, why it
-// failed, or nothing when it did not. A source still running at the bound fails by its own
-// time-out. Raises EAbort when the program ends meanwhile, once every source has stopped.
-std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
-                                       const TNMHTTP& settings);
-
-// The same with the fetches `makeFetch` makes, the wait bounded by `bound`. Whatever a source's
-// refresh raises, std::bad_alloc and the like included, is that source's failure.
-std::vector<std::string> RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
-                                       std::chrono::milliseconds bound,
-                                       const FetchMaker& makeFetch);
-
-// The same, but, given a grace, a source still silent `grace` after the last answer of another no
-// longer holds the wait, as long as some source has rows to show: the threads come back with the
-// late sources still running, each within its own bound. Without one, all have finished.
+// every source alike), and returns once all are done with their threads, whose Failures() say for
+// each source in the user's order why it failed, or nothing when it did not. A source still
+// running at the bound fails by its own time-out. Raises EAbort when the program ends meanwhile,
+// once every source has stopped. Given a grace, a source still silent `grace` after the last
+// answer of another no longer holds the wait, as long as some source has rows to show: the
+// threads come back with the late sources still running, each within its own bound.
 std::unique_ptr<SourceThreads>
 RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources, const TNMHTTP& settings,
               std::optional<std::chrono::milliseconds> grace);
+
+// The same with the fetches `makeFetch` makes, the wait bounded by `bound`. Whatever a source's
+// refresh raises, std::bad_alloc and the like included, is that source's failure.
 std::unique_ptr<SourceThreads>
 RefreshAtOnce(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
               std::chrono::milliseconds bound, std::optional<std::chrono::milliseconds> grace,

@@ -52,8 +52,10 @@ TEST(RefreshAtOnce, WhateverASourceRaisesIsThatSourcesFailure) {
     for (const char* source : {"http://a.example/feed", "http://b.example/m", "http://c.example/x",
                                "http://d.example/i"})
         sources.push_back(std::make_unique<SourceRefresh>(source));
-    const std::vector<std::string> failures = RefreshAtOnce(
-        sources, std::chrono::seconds(30), [] { return std::make_unique<ByAddressFetch>(); });
+    const std::vector<std::string> failures =
+        RefreshAtOnce(sources, std::chrono::seconds(30), std::nullopt, [] {
+            return std::make_unique<ByAddressFetch>();
+        })->Failures();
     EXPECT_EQ(failures, (std::vector<std::string>{
                             "",
                             "There was not enough memory to read it",
@@ -93,9 +95,10 @@ TEST(RefreshAtOnce, SourcesOfOneHostTakeTwoConnectionsAtMost) {
         sources.push_back(
             std::make_unique<SourceRefresh>("http://one.example/" + std::to_string(n)));
     std::atomic<int> holding = 0, most = 0;
-    const std::vector<std::string> failures = RefreshAtOnce(sources, std::chrono::seconds(30), [&] {
-        return std::make_unique<CountingFetch>(holding, most);
-    });
+    const std::vector<std::string> failures =
+        RefreshAtOnce(sources, std::chrono::seconds(30), std::nullopt, [&] {
+            return std::make_unique<CountingFetch>(holding, most);
+        })->Failures();
     EXPECT_EQ(failures, std::vector<std::string>(sources.size()));
     EXPECT_LE(most, 2); // fewer only when the threads happen not to overlap
 }
@@ -143,7 +146,7 @@ protected:
     // Every source answers once, then is asked again (as the user's own refresh asks).
     void AnswerOnce() {
         const std::atomic<bool> released = true;
-        RefreshAtOnce(Sources, std::chrono::seconds(30),
+        RefreshAtOnce(Sources, std::chrono::seconds(30), std::nullopt,
                       [&] { return std::make_unique<HeldFetch>(released, "1"); });
         for (const std::unique_ptr<SourceRefresh>& source : Sources)
             source->RevalidateNext();
