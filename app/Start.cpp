@@ -4,6 +4,7 @@
 #include "FeedMode.h"
 #include "SettingsFile.h"
 #include "SourcesDialog.h"
+#include "TNMHTTP.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// What the component raises when a host name does not resolve.
-constexpr const char* UnresolvedHostMessage = "Null Remote Address";
 
 void StartFeedMode(TApplication& application, const std::vector<std::string>& sources,
                    const FeedSettings& settings) {
@@ -55,7 +53,7 @@ bool StartForm(TApplication& application, const StartChoice& choice) {
         application.CreateForm(Form1);
         return true;
     } catch (const ESockError& error) {
-        if (std::strcmp(error.what(), UnresolvedHostMessage) != 0)
+        if (std::strcmp(error.what(), TNMHTTP::NullRemoteAddress) != 0)
             throw;
     }
     const auto chosen = AskForSources();

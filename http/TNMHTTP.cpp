@@ -152,5 +152,5 @@ void TNMHTTP::InvalidHost(bool forSource) {
         throw EAbort("");
     // The compiled-in page keeps the component's own words; a source's failure is read by users.
     throw ESockError(forSource ? TextOf("Failure", "The server's name cannot be found")
-                               : "Null Remote Address");
+                               : NullRemoteAddress);
 }

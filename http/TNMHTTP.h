@@ -43,6 +43,8 @@ public:
     // answer; empty when the first answer was none.
     std::string MovedTo;
 
+    // What Get raises for the compiled-in page when its host name does not resolve.
+    static constexpr const char* NullRemoteAddress = "Null Remote Address";
     // Called when the host name does not resolve. Left false, Get raises "Null Remote Address"
     // ("The server's name cannot be found" with a source's request); set true, the handler has
     // dealt with it and Get ends with a silent EAbort.
