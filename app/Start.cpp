@@ -13,10 +13,36 @@
 
 namespace {
 
-void StartFeedMode(TApplication& application, const std::vector<std::string>& sources,
-                   const FeedSettings& settings) {
-    application.CreateForm(Form1, sources, settings.Notify);
-    Form1->StartFeedMode(settings);
+void StartFeedMode(TApplication& application, std::vector<std::string> sources,
+                   const FeedSettings& settings, std::unique_ptr<FeedMode>& feed) {
+    application.CreateForm(Form1, TForm1::Rows::OfSources);
+    feed = std::make_unique<FeedMode>(*Form1, std::move(sources), settings);
+    feed->Start();
+}
+
+void UseSourcesInPageWindow(std::vector<std::string> sources, std::unique_ptr<FeedMode>& feed) {
+    Form1->ShowSourcesRows();
+    feed = std::make_unique<FeedMode>(*Form1, std::move(sources),
+                                      FeedSettings{SettingsFilePath(), 1, false, false});
+    feed->Start(true);
+}
+
+// Sources handed to the compiled-in page's window take its rows for the session; while the
+// window is still being made (its first refresh runs), they wait for it.
+using WaitingSources = std::shared_ptr<std::optional<std::vector<std::string>>>;
+
+void FollowHandOver(TApplication& application, std::unique_ptr<FeedMode>& feed,
+                    const WaitingSources& waiting) {
+    application.OnHandOver = [&application, &feed, waiting](const QStringList& texts) {
+        QString why;
+        std::optional<std::vector<std::string>> sources = SourceList(texts, why);
+        if (!sources || sources->empty())
+            return; // only a start of ours hands over, and it checked them
+        if (application.MainForm() == nullptr)
+            *waiting = std::move(sources);
+        else
+            UseSourcesInPageWindow(std::move(*sources), feed);
+    };
 }
 
 // The dialog in place of the failed start's box; the setup it gives, none when cancelled.
@@ -42,24 +68,31 @@ std::optional<FeedSetup> AskForSources() {
 
 } // namespace
 
-bool StartForm(TApplication& application, const StartChoice& choice) {
+bool StartForm(TApplication& application, const StartChoice& choice,
+               std::unique_ptr<FeedMode>& feed) {
     if (!choice.Sources.empty()) {
         StartFeedMode(
             application, choice.Sources,
-            {SettingsFilePath(), choice.IntervalMinutes, choice.SourcesFromFile, choice.Notify});
+            {SettingsFilePath(), choice.IntervalMinutes, choice.SourcesFromFile, choice.Notify},
+            feed);
         return true;
     }
+    const auto waiting = std::make_shared<std::optional<std::vector<std::string>>>();
+    FollowHandOver(application, feed, waiting);
     try {
         application.CreateForm(Form1);
+        if (*waiting)
+            UseSourcesInPageWindow(std::move(**waiting), feed);
         return true;
     } catch (const ESockError& error) {
         if (std::strcmp(error.what(), TNMHTTP::NullRemoteAddress) != 0)
             throw;
     }
+    application.OnHandOver = nullptr;
     const auto chosen = AskForSources();
     if (!chosen)
         return false;
     StartFeedMode(application, chosen->Sources,
-                  {SettingsFilePath(), chosen->IntervalMinutes, true, chosen->Notify});
+                  {SettingsFilePath(), chosen->IntervalMinutes, true, chosen->Notify}, feed);
     return true;
 }

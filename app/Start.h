@@ -6,8 +6,14 @@
 
 #include "SourceChoice.h"
 
+#include <memory>
+
+class FeedMode;
 class TApplication;
 
-// Creates Form1 for choice (a Run). False when the first run's dialog was cancelled: the program
-// then ends as a failed start does, without a box. Raises as the form's start does.
-bool StartForm(TApplication& application, const StartChoice& choice);
+// Creates Form1 for choice (a Run), and feed mode's controller in `feed` when sources are set or
+// a later start hands some to the compiled-in page's window. False when the first run's dialog
+// was cancelled: the program then ends as a failed start does, without a box. Raises as the
+// form's start does.
+bool StartForm(TApplication& application, const StartChoice& choice,
+               std::unique_ptr<FeedMode>& feed);

@@ -2,7 +2,7 @@
 #include "SourceChoice.h"
 #include "Start.h"
 #include "Translations.h"
-#include "Turns.h"
+#include "FeedMode.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>
@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
         std::fputs(choice.Text.c_str(), refused ? stderr : stdout);
         return refused ? 1 : 0;
     }
-    ReturnLargeBlocksAtOnce(); // before Qt or a refresh starts any thread
     try {
         TNMHTTP::PrepareProgram(); // before Qt or a refresh starts any thread
     } catch (const ESockError&) {
@@ -72,7 +71,8 @@ int main(int argc, char** argv) {
     try {
         if (choice.What == StartChoice::Action::FailStart)
             throw Exception(choice.Text);
-        if (StartForm(application, choice))
+        std::unique_ptr<FeedMode> feed; // ends before the application, which deletes the form
+        if (StartForm(application, choice, feed))
             application.Run();
     } catch (const Exception& error) {
         application.ShowException(error);

@@ -68,8 +68,15 @@ void TApplication::Run() {
     // ended no loop: QApplication::exec() would forget it and run on.
     if (mainForm_ == nullptr || terminating_)
         return;
-    mainForm_->show();
+    if (!mainFormHeld_)
+        mainForm_->show();
     QApplication::exec();
+}
+
+void TApplication::ShowMainForm() {
+    mainFormHeld_ = false;
+    if (mainForm_ != nullptr)
+        mainForm_->show();
 }
 
 void TApplication::Terminate() {
@@ -78,7 +85,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::Restore() {
-    if (mainForm_ == nullptr)
+    if (mainForm_ == nullptr || mainFormHeld_)
         return;
     // A form hidden in the notification area is still minimised for Qt, which would map it
     // iconified again; mutter then keeps it so. It is mapped as a normal window instead.
@@ -96,8 +103,17 @@ void TApplication::Restore() {
 void TApplication::ShowException(const Exception& error) {
     if (dynamic_cast<const EAbort*>(&error) != nullptr)
         return;
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    FromCp932(WithFullStop(error.Message)), QMessageBox::Ok, BoxOwner());
+    ShowBox(FromCp932(WithFullStop(error.Message)));
+}
+
+void TApplication::ShowFailure(const std::string& message) {
+    ShowBox(QString::fromStdString(WithFullStop(message)));
+}
+
+void TApplication::ShowBox(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::Ok,
+                    BoxOwner());
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     exceptionBoxOpen_ = true;
     box.exec();

@@ -47,6 +47,9 @@ public:
 
     // Shows the main form and runs the message loop until the program is told to end.
     void Run();
+    // Run keeps the main form hidden until ShowMainForm: its rows come while the loop runs.
+    void HoldMainForm() { mainFormHeld_ = true; }
+    void ShowMainForm();
     // Ends every running message loop, the nested ones included, and keeps Run from starting one.
     void Terminate();
     // Shows the main form again where it was, on top, and brings the program to the foreground.
@@ -55,6 +58,8 @@ public:
 
     // The standard exception display, at once (used where no message loop runs yet).
     void ShowException(const Exception& error);
+    // The same display for a failure told in UTF-8 rather than code page 932.
+    void ShowFailure(const std::string& message);
     // The display for exceptions out of event handlers: shown once the handler has returned, so a
     // failed tick does not hold its timer; at most one box is open at a time.
     void HandleException(const Exception& error);
@@ -63,6 +68,7 @@ public:
 
 private:
     void LoadIcon();
+    void ShowBox(const QString& text);
     void SetMainForm(QWidget* form);
     QWidget* BoxOwner() const;
 
@@ -74,6 +80,7 @@ private:
     QPointer<QWidget> mainForm_;
     std::unique_ptr<SingleInstance> instance_;
     bool exceptionBoxOpen_ = false;
+    bool mainFormHeld_ = false;
     bool terminating_ = false;
 };
 

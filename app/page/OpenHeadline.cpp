@@ -19,17 +19,14 @@ void OpenHeadline() {
     const std::string link = LinkOfSelectedRow();
     // A feed's row without a link has nothing to open; the compiled-in page starts the browser
     // on its empty link, as it always did.
-    if (link.empty() && !Form1->SourceRefreshes.empty())
+    if (link.empty() && Form1->From == TForm1::Rows::OfSources)
         return;
     OpenLink(link);
 }
 
-// An opened headline has been seen: its new mark goes.
 void TForm1::ImageClick(std::int32_t Row) {
     SelectedRow = Row;
-    if (!SourceRefreshes.empty() && Row >= 1 && Row <= HeadlineRowCount) {
-        Unseen.Opened(std::size_t(Row - 1));
-        ShowRowFacts();
-    }
+    if (OnRowOpened && Row >= 1 && Row <= HeadlineRowCount)
+        OnRowOpened(std::size_t(Row - 1));
     OpenHeadline();
 }

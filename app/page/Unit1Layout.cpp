@@ -114,10 +114,6 @@ void CreateComponents(TForm1& form) {
         form.NMHTTP1Failure(cmd);
     };
 
-    form.OnHint = [&form](QPoint point) {
-        return form.HintAt(point);
-    };
-
     form.Timer1 = new TTimer(&form);
     form.Timer1->SetInterval(RefreshIntervalMilliseconds());
     form.Timer1->SetEnabled(true);
