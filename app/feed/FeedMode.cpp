@@ -74,13 +74,8 @@ FeedMode::FeedMode(TForm1& form, std::vector<std::string> sources, FeedSettings 
     SetSources(std::move(sources));
     BuildMenu();
     form_.TrayIcon1->SetPopupMenu(&menu_);
-    tick_.setInterval(RefreshIntervalMilliseconds() * settings_.IntervalMinutes);
-    connect(&tick_, &QTimer::timeout, this, [this] {
-        window_.ShowRowFacts();
-        if (!run_) // a tick that falls due while a refresh runs is skipped
-            Refresh(false);
-    });
-    tick_.start();
+    form_.Timer1->SetInterval(RefreshIntervalMilliseconds() * settings_.IntervalMinutes);
+    form_.Timer1->SetOnTimer([this](TObject*) { Tick(); });
     grace_.setSingleShot(true);
     grace_.setInterval(LateSourceGraceMilliseconds);
     connect(&grace_, &QTimer::timeout, this, [this] {
@@ -102,6 +97,7 @@ FeedMode::FeedMode(TForm1& form, std::vector<std::string> sources, FeedSettings 
 
 FeedMode::~FeedMode() {
     TApplication::Instance().OnHandOver = nullptr;
+    form_.Timer1->SetOnTimer(nullptr);
     form_.TrayIcon1->SetPopupMenu(nullptr);
 }
 
@@ -119,6 +115,14 @@ void FeedMode::BuildMenu() {
     connect(&menu_, &QMenu::aboutToShow, this, [this] {
         showHide_->setText(form_.isVisible() && !form_.isMinimized() ? tr("&Hide") : tr("Sho&w"));
     });
+}
+
+// Marks run out and ages grow between refreshes too; a tick that falls due while a refresh runs
+// is skipped.
+void FeedMode::Tick() {
+    window_.ShowRowFacts();
+    if (!run_)
+        Refresh(false);
 }
 
 void FeedMode::Start(bool windowShown) {
@@ -141,6 +145,7 @@ void FeedMode::Refresh(bool revalidate) {
     }
     SourcesRun::Options options;
     options.Revalidate = revalidate;
+    options.TimeOut = settings_.TimeOut;
     run_ = std::make_unique<SourcesRun>(sources_, engine_, options, healths_);
     // Queued, so that the run is out of its own signals when its end deletes it.
     connect(run_.get(), &SourcesRun::sourceDone, this, &FeedMode::SourceDone,
@@ -189,7 +194,7 @@ void FeedMode::ShowWindow() {
 // The box of a failed start names the source, or with several every source; the program ends
 // once it is closed.
 void FeedMode::FailStart() {
-    tick_.stop();
+    form_.Timer1->SetEnabled(false);
     std::string message;
     if (healths_.size() == 1) {
         message = NamedReason(names_.front(), healths_.front());
@@ -310,7 +315,7 @@ void FeedMode::ApplyQueued() {
         FeedSetup setup = std::move(*queuedSetup_);
         queuedSetup_.reset();
         settings_.IntervalMinutes = setup.IntervalMinutes;
-        tick_.setInterval(RefreshIntervalMilliseconds() * setup.IntervalMinutes);
+        form_.Timer1->SetInterval(RefreshIntervalMilliseconds() * setup.IntervalMinutes);
         settings_.Notify = setup.Notify;
         window_.SetNotify(setup.Notify);
         refresh = refresh || setup.Sources != addresses_;

@@ -3,13 +3,14 @@
 // Feed mode's controller: it owns the sources the user set and what is known of them, the engine
 // that asks them, the refresh's timer, the followed settings file, sources handed over by a later
 // start, the tray icon's menu and hint, the Sources dialog, and the window's feed-mode pieces. It
-// drives the form's rows; the form never calls it. One refresh runs at a time; whatever asks for
+// drives the form's rows and its timer; the form never calls it. One refresh runs at a time; whatever asks for
 // another meanwhile (Refresh now, a change of sources) waits for its end, and a tick is skipped.
 
 #include "FeedWindow.h"
 #include "HttpEngine.h"
 #include "SettingsFile.h"
 #include "SourceHealth.h"
+#include "SourceTimeOut.h"
 #include "SourcesRun.h"
 
 #include <QDateTime>
@@ -33,6 +34,8 @@ struct FeedSettings {
     // The sources came from the settings file, so an edit of it changes them.
     bool FollowsSettingsFile = false;
     bool Notify = false; // new headlines raise a desktop notification
+    // Bound on one source's refresh: its page and the feed the page names, redirects included.
+    std::chrono::milliseconds TimeOut = SourceTimeOut();
 };
 
 class FeedMode : public QObject {
@@ -49,6 +52,8 @@ public:
     // box. A window already shown (the compiled-in page's, given sources by a later start) shows
     // the rows as they come.
     void Start(bool windowShown = false);
+    // What the form's timer calls every interval.
+    void Tick();
     // A refresh at once that asks again within max-age, never while a server asked to wait.
     void RefreshNow();
     void ShowSourcesDialog();
@@ -91,7 +96,6 @@ private:
     // Declared after what it borrows, so it ends first.
     std::unique_ptr<SourcesRun> run_;
     FeedWindow window_;
-    QTimer tick_;
     QTimer grace_; // at start: how long the silent sources may keep the window away
     bool shown_ = false;
     bool startRun_ = false;

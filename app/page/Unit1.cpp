@@ -12,7 +12,6 @@ TForm1::TForm1(TApplication* Owner, Rows From) : TForm(Owner), From(From) {
 
 void TForm1::ShowSourcesRows() {
     From = Rows::OfSources;
-    Timer1->SetEnabled(false); // feed mode keeps the time of its own refreshes
 }
 
 void TForm1::ShowRows(HeadlineRows rows) {

@@ -54,7 +54,8 @@ public:
     // Called with the row (0-based) whose headline is about to open.
     std::function<void(std::size_t row)> OnRowOpened;
 
-    // From now on the rows are the sources', shown through ShowRows; the page is not refreshed.
+    // From now on the rows are the sources', shown through ShowRows; the page is not refreshed,
+    // and Timer1 calls whatever handler feed mode gives it.
     void ShowSourcesRows();
     Rows From;
     // The row whose bullet was clicked last (1 to 7); 0 until the first click.

@@ -114,6 +114,16 @@ void CreateComponents(TForm1& form) {
         form.NMHTTP1Failure(cmd);
     };
 
+    // A row's tooltip, over its bullet or its title, is the title, whole.
+    form.OnHint = [&form](QPoint point) {
+        const auto titles = form.TitleLabels();
+        const auto images = form.Images();
+        for (std::size_t row = 0; row < titles.size(); ++row)
+            if (images[row]->geometry().contains(point) || titles[row]->geometry().contains(point))
+                return titles[row]->Text();
+        return QString();
+    };
+
     form.Timer1 = new TTimer(&form);
     form.Timer1->SetInterval(RefreshIntervalMilliseconds());
     form.Timer1->SetEnabled(true);

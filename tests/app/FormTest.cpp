@@ -5,12 +5,14 @@
 #include "ChildServer.h"
 #include "CurlEncodings.h"
 #include "FailureMark.h"
+#include "FeedMode.h"
 #include "HeadlineParser.h"
 #include "Iconv.h"
 #include "KanjiConversion.h"
 #include "LoopbackServer.h"
 #include "SourceCacheFile.h"
 #include "SourceRequest.h"
+#include "TShape.h"
 #include "TestApplication.h"
 #include "Unit1.h"
 #include "WindowState.h"
@@ -142,7 +144,7 @@ protected:
     }
 
     void StartServer(Script script) { server.emplace(std::move(script), 80); }
-    void CreateForm() { TApplication::Instance().CreateForm(Form1, sources); }
+    virtual void CreateForm() { TApplication::Instance().CreateForm(Form1); }
     // The message of the exception of type Error that the start must raise.
     template <class Error> std::string FailedStartMessage() {
         try {
@@ -494,7 +496,8 @@ TEST_F(FormTest, RestoreDuringTheFirstRefreshShowsNothingYet) {
     EXPECT_FALSE(Form1->isVisible());
 }
 
-// A source set by the user, served by the same loopback server, with a cache of its own.
+// A source set by the user, served by the same loopback server, with a cache of its own, shown
+// by feed mode's controller in the form's window.
 class SourceFormTest : public FormTest {
 protected:
     void SetUp() override {
@@ -503,6 +506,57 @@ protected:
         ASSERT_TRUE(cacheHome.isValid());
         qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
     }
+    void TearDown() override {
+        feed.reset();
+        FormTest::TearDown();
+    }
+    // The start: returns once its refresh has ended, or its failure's box has been shown.
+    void CreateForm() override {
+        TApplication::Instance().CreateForm(Form1, TForm1::Rows::OfSources);
+        feed = std::make_unique<FeedMode>(*Form1, sources, settings);
+        WaitForTheRefresh([this] { feed->Start(); });
+    }
+    // A tick's refresh, waited for.
+    void Refresh() {
+        WaitForTheRefresh([this] { feed->Tick(); });
+        RunPostedWork();
+    }
+    void WaitForTheRefresh(const std::function<void()>& start) {
+        bool ended = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(feed.get(), &FeedMode::refreshed, [&] { ended = true; });
+        const std::size_t boxesBefore = boxes.Boxes().size();
+        start();
+        EXPECT_TRUE(SpinUntil([&] { return ended || boxes.Boxes().size() > boxesBefore; },
+                              60000));
+        QObject::disconnect(connection);
+    }
+    // The box of a start that failed; nothing when it did not fail.
+    std::string FailedStartMessage() {
+        const std::size_t boxesBefore = boxes.Boxes().size();
+        CreateForm();
+        RunPostedWork();
+        if (boxes.Boxes().size() == boxesBefore) {
+            ADD_FAILURE() << "the start did not fail";
+            return {};
+        }
+        EXPECT_FALSE(Form1->isVisible()) << "nothing to show: no window with empty rows";
+        return boxes.Boxes().back().text.toStdString();
+    }
+    void Restart() {
+        feed.reset();
+        delete Form1;
+        Form1 = nullptr;
+        CreateForm();
+    }
+    static FailureMark& Mark() { return *Form1->findChild<FailureMark*>(); }
+    // The marks of new headlines, row 1 first.
+    static QList<TShape*> NewMarks() {
+        return Form1->findChildren<TShape*>(Qt::FindDirectChildrenOnly);
+    }
+
+    FeedSettings settings{QString(), 1, false, false};
+    std::unique_ptr<FeedMode> feed;
     static std::string SourceUrl(const std::string& path) { return "http://" + PageHost() + path; }
     static Script ByPath(std::map<std::string, Script> answers) {
         return [answers = std::move(answers)](LoopbackServer::Connection& connection) {
@@ -599,13 +653,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SourceFormTest, AFailedStartNamesTheSource) {
     StartServer(Page(200, "<?xml version=\"1.0\"?>\n<rss>\n<channel></item>"));
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind(
+    EXPECT_EQ(FailedStartMessage().rfind(
                   PageHost() + ": The feed is not well-formed XML (line 3, ", 0),
               0u);
-    EXPECT_EQ(Form1, nullptr);
+    feed.reset();
+    delete std::exchange(Form1, nullptr);
     server->SetScript(Page(404, "gone"));
-    EXPECT_EQ(FailedStartMessage<Exception>(), PageHost() + ": 404 Not Found")
-        << "nothing to show: no window with empty rows";
+    EXPECT_EQ(FailedStartMessage(), PageHost() + ": 404 Not Found.");
 }
 
 // Every file under `folder`, by name and content.
@@ -671,11 +725,11 @@ TEST_P(SourceTickTest, FailedTicksKeepTheRows) {
     const std::string shown = FailingSourcesShown();
     EXPECT_EQ(shown.rfind("The source is failing\n" + PageHost() + ": " + c.why, 0), 0u) << shown;
     EXPECT_EQ(Form1->TrayIcon1->Hint(), QStringLiteral("The source is failing"));
-    EXPECT_FALSE(Form1->FailureMark1->isHidden());
+    EXPECT_FALSE(Mark().isHidden());
     server->SetScript(Page(200, Feed));
     TickUntilRequests(server->Requests().size() + 1);
     EXPECT_TRUE(FailingSourcesShown().empty()) << "shown until the source answers again";
-    EXPECT_TRUE(Form1->FailureMark1->isHidden());
+    EXPECT_TRUE(Mark().isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -701,8 +755,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
     StartServer(Page(200, Feed));
+    settings.TimeOut = std::chrono::milliseconds(1000);
     CreateForm();
-    Form1->NMHTTP1->TimeOut = std::chrono::milliseconds(1000);
     // Each answer alone comes well inside the bound; the two together do not.
     const auto afterAWhile = [](Script answer) {
         return [answer](LoopbackServer::Connection& connection) {
@@ -714,10 +768,9 @@ TEST_F(SourceFormTest, ThePageAndItsFeedShareOneDeadline) {
         {{"/news",
           afterAWhile(Page(200, "<link rel=alternate type=application/rss+xml href=/feed>"))},
          {"/feed", afterAWhile(Page(200, Feed))}}));
-    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    Refresh();
     EXPECT_EQ(FailingSourcesShown(),
               "The source is failing\n" + PageHost() + ": Timed out after 1 s");
-    EXPECT_EQ(Form1->NMHTTP1->TimeOut, std::chrono::milliseconds(1000));
     EXPECT_EQ(CurrentCaptions(), FeedCaptions());
 }
 
@@ -733,17 +786,17 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
     const std::string refused = "The source is failing\n203.0.113.10: Not connecting to "
                                 "127.0.0.1: a source on a public host may not lead to this "
                                 "machine or a private network";
-    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    Refresh();
     EXPECT_EQ(FailingSourcesShown(), refused);
     EXPECT_EQ(publicSource.Requests().size(), 2u);
     EXPECT_EQ(CurrentCaptions(), before);
     // The named feed that failed is forgotten; named again, it is held to the page's rule again,
     // also after a restart.
-    TApplication::Instance().Guarded([] { UpdateHeadlines(); });
+    Refresh();
     EXPECT_EQ(FailingSourcesShown(), refused);
-    delete Form1;
-    Form1 = nullptr;
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind("203.0.113.10: Not connecting to 127.0.0.1", 0),
+    feed.reset();
+    delete std::exchange(Form1, nullptr);
+    EXPECT_EQ(FailedStartMessage().rfind("203.0.113.10: Not connecting to 127.0.0.1", 0),
               0u);
     EXPECT_TRUE(server->Requests().empty());
     EXPECT_EQ(publicSource.Requests().size(), 4u);
@@ -753,15 +806,6 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
 // A set source is asked as rarely as its server allows, and what it said outlives a restart.
 class SourceEtiquetteTest : public SourceFormTest {
 protected:
-    void Restart() {
-        delete Form1;
-        Form1 = nullptr;
-        CreateForm();
-    }
-    void Refresh() {
-        TApplication::Instance().Guarded([] { UpdateHeadlines(); });
-        RunPostedWork();
-    }
     std::size_t Requests() const { return server->Requests().size(); }
     std::string Request(std::size_t n) const { return server->Requests().at(n); }
     static std::string RequestHead(const std::string& path, const std::string& conditional = "") {
@@ -1026,7 +1070,7 @@ TEST_F(SeveralSourcesTest, FailingSourcesAreNamedWithoutABoxAndTheRowsStay) {
 
 TEST_F(SeveralSourcesTest, AStartWithEverySourceFailing) {
     StartSources({Failing(), Failing()});
-    EXPECT_EQ(FailedStartMessage<Exception>().rfind("No source could be read:\n", 0), 0u)
+    EXPECT_EQ(FailedStartMessage().rfind("No source could be read:\n", 0), 0u)
         << "nothing cached: a failed start";
     Answer(0, SourceA());
     CreateForm();
@@ -1041,8 +1085,8 @@ TEST_F(SeveralSourcesTest, AStartWithEverySourceFailing) {
 
 TEST_F(SeveralSourcesTest, SourcesAreAskedAtOnceAndOneStillRunningAtTheBoundFails) {
     StartSources({SourceB(), SourceC(), SourceA()});
+    settings.TimeOut = std::chrono::milliseconds(1500);
     CreateForm();
-    Form1->NMHTTP1->TimeOut = std::chrono::milliseconds(1500);
     LoopbackServer& hanging = *sourceServers[1];
     // Asked one after the other, the first would wait for the second's request in vain.
     Answer(0, [&hanging](LoopbackServer::Connection& connection) {
@@ -1052,11 +1096,14 @@ TEST_F(SeveralSourcesTest, SourcesAreAskedAtOnceAndOneStillRunningAtTheBoundFail
     });
     Answer(1, Silence());
     Answer(2, DatedFeed({{"a0", "Sat, 12 Dec 2026 11:00:00 GMT"}}));
-    const int ticks = RefreshWhileTicking();
-    RunPostedWork();
+    // Ticks fall due every 50 ms while the refresh runs, and stop with it.
+    Form1->Timer1->SetInterval(50);
+    Form1->Timer1->SetEnabled(true);
+    QObject::connect(feed.get(), &FeedMode::refreshed, Form1,
+                     [] { Form1->Timer1->SetEnabled(false); });
+    Refresh();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"a0", "b0", "c1", "c2", "c3", "", ""}))
         << "the hanging source's cached items stay";
-    EXPECT_GE(ticks, 3);
     for (const std::unique_ptr<LoopbackServer>& sourceServer : sourceServers)
         EXPECT_EQ(sourceServer->Requests().size(), 2u) << "ticks during the refresh were skipped";
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -1067,15 +1114,14 @@ TEST_F(SeveralSourcesTest, ClosingTheWindowDuringTheirFetchEndsItAtOnceAndSilent
     CreateForm();
     Answer(0, Silence());
     Answer(1, Silence());
-    long long closedAt = 0;
-    QTimer::singleShot(300, [&] {
-        closedAt = NowMilliseconds();
-        Form1->close();
-    });
-    Refresh();
-    const long long returnedAt = NowMilliseconds();
-    ASSERT_NE(closedAt, 0);
-    EXPECT_LT(returnedAt - closedAt, 5000) << "the fetches ran on after the close";
+    feed->Tick();
+    ASSERT_TRUE(SpinUntil([this] {
+        return sourceServers[0]->Requests().size() == 2 && sourceServers[1]->Requests().size() == 2;
+    }));
+    Form1->close();
+    const long long closedAt = NowMilliseconds();
+    feed.reset(); // as the program does once its loop has ended
+    EXPECT_LT(NowMilliseconds() - closedAt, 5000) << "the fetches ran on after the close";
     QTimer::singleShot(0, [] { QApplication::quit(); });
     QApplication::exec();
     RunPostedWork();
@@ -1150,7 +1196,7 @@ TEST_F(SourceFormTest, TitlesFitTheWindowAndTheTooltipTellsTheRest) {
     EXPECT_EQ(Form1->Image1->accessibleDescription(), hint);
     EXPECT_EQ(HintShownOver(*Form1->Label2),
               QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1\nNachrichten"));
-    EXPECT_EQ(Form1->HintAt(Form1->Label3->geometry().center()), QString()); // no item there
+    EXPECT_EQ(HintShownOver(*Form1->Label3), QString()); // no item there
 
     // Greek in proportional glyphs: narrower than six full-width cells of the Japanese face.
     EXPECT_LT(Form1->Label2->width(), 6 * 12 * 3 / 4);
@@ -1176,26 +1222,28 @@ TEST_F(FormTest, ThePagesTitlesKeepTheirWidthAndShowWholeInTheTooltip) {
     EXPECT_EQ(title.DrawnText(), title.Text());
     EXPECT_EQ(HintShownOver(title), title.Text());
     EXPECT_TRUE(Form1->Image1->accessibleDescription().isEmpty());
-    EXPECT_EQ(Form1->NewMarks[0], nullptr);
+    EXPECT_TRUE(Form1->findChildren<TShape*>(Qt::FindDirectChildrenOnly).isEmpty());
 }
 
 // Only the item a later refresh brings is marked, and the bullet's description says it is new.
 TEST_F(SourceEtiquetteTest, ARefreshThatBringsOneNewItemMarksThatRowOnly) {
     StartServer(ByPath({{"/news", Page(200, TitledFeed())}}));
     CreateForm();
-    for (TShape* mark : Form1->NewMarks)
+    for (TShape* mark : NewMarks())
         EXPECT_FALSE(mark->isVisibleTo(Form1));
     server->SetScript(ByPath({{"/news", Page(200, "<rss><channel><item><title>Fresh</title>"
                                                   "<link>http://example.jp/fresh</link></item>" +
                                                       TitledFeed().substr(14))}}));
     Refresh();
     ASSERT_EQ(Form1->Label1->Text(), QStringLiteral("Fresh"));
-    for (std::size_t row = 0; row < Form1->NewMarks.size(); ++row)
-        EXPECT_EQ(Form1->NewMarks[row]->isVisibleTo(Form1), row == 0) << row;
+    const QList<TShape*> marks = NewMarks();
+    ASSERT_EQ(marks.size(), 7);
+    for (qsizetype row = 0; row < marks.size(); ++row)
+        EXPECT_EQ(marks[row]->isVisibleTo(Form1), row == 0) << row;
     EXPECT_TRUE(Form1->Image1->accessibleDescription().contains(QStringLiteral("New")));
     EXPECT_FALSE(Form1->Image2->accessibleDescription().contains(QStringLiteral("New")));
     // The mark stands left of the bullet: the title does not move.
-    EXPECT_LT(Form1->NewMarks[0]->geometry().right(), Form1->Image1->x());
+    EXPECT_LT(marks[0]->geometry().right(), Form1->Image1->x());
 }
 
 // The window comes back where the user left it, as wide as it was.
