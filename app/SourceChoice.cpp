@@ -103,7 +103,7 @@ StartChoice Refusal(const QString& message) {
 }
 
 StartChoice FailedStart(const QString& message) {
-    return Choice(StartChoice::Action::FailStart, ToCp932(EscapeControls(message)));
+    return Choice(StartChoice::Action::FailStart, EscapeControls(message).toStdString());
 }
 
 QString HelpText(const QCommandLineParser& parser, const QString& settingsFile) {
@@ -263,7 +263,7 @@ StartChoice FromOpmlFile(const QString& path, const QString& settingsFile) {
 
 StartChoice Exported(const StartChoice& choice) {
     if (choice.What == StartChoice::Action::FailStart)
-        return Refusal(FromCp932(choice.Text));
+        return Refusal(QString::fromStdString(choice.Text));
     if (choice.What != StartChoice::Action::Run)
         return choice;
     if (choice.Sources.empty())

@@ -18,7 +18,7 @@ struct StartChoice {
         Run,       // start the window with Sources, none for the compiled-in page
         Print,     // print Text to stdout and end with exit code 0 (--help, --version)
         Refuse,    // print Text (one line) to stderr and end with exit code 1
-        FailStart, // a failed start: one error box with Text (code page 932), exit code 0
+        FailStart, // a failed start: one error box with Text, exit code 0
     };
     Action What = Action::Run;
     std::string Text;

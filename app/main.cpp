@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
     if (application.ActivateRunningInstance(HandOver(choice)))
         return 0;
     try {
-        if (choice.What == StartChoice::Action::FailStart)
-            throw Exception(choice.Text);
+        if (choice.What == StartChoice::Action::FailStart) {
+            application.ShowFailure(choice.Text);
+            return 0;
+        }
         std::unique_ptr<FeedMode> feed; // ends before the application, which deletes the form
         if (StartForm(application, choice, feed))
             application.Run();

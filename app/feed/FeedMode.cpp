@@ -1,6 +1,5 @@
 #include "FeedMode.h"
 
-#include "Cp932Text.h"
 #include "FailingSources.h"
 #include "HttpUrl.h"
 #include "RefreshInterval.h"
@@ -345,7 +344,7 @@ void FeedMode::SettingsFileChanged() {
     WatchSettingsFile();
     const StartChoice choice = ReadSettingsFile(settings_.SettingsFile);
     if (choice.What != StartChoice::Action::Run)
-        return Complain(FromCp932(choice.Text));
+        return Complain(QString::fromStdString(choice.Text));
     if (choice.Sources.empty())
         return Complain(tr("%1 sets no source; the running ones stay until the next start")
                             .arg(settings_.SettingsFile));
