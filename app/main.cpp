@@ -1,8 +1,8 @@
+#include "FeedMode.h"
 #include "SettingsFile.h"
 #include "SourceChoice.h"
 #include "Start.h"
 #include "Translations.h"
-#include "FeedMode.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>

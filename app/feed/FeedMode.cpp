@@ -147,10 +147,8 @@ void FeedMode::Refresh(bool revalidate) {
     options.TimeOut = settings_.TimeOut;
     run_ = std::make_unique<SourcesRun>(sources_, engine_, options, healths_);
     // Queued, so that the run is out of its own signals when its end deletes it.
-    connect(run_.get(), &SourcesRun::sourceDone, this, &FeedMode::SourceDone,
-            Qt::QueuedConnection);
-    connect(run_.get(), &SourcesRun::finished, this, &FeedMode::RunFinished,
-            Qt::QueuedConnection);
+    connect(run_.get(), &SourcesRun::sourceDone, this, &FeedMode::SourceDone, Qt::QueuedConnection);
+    connect(run_.get(), &SourcesRun::finished, this, &FeedMode::RunFinished, Qt::QueuedConnection);
     run_->Start();
 }
 

@@ -3,8 +3,9 @@
 // Feed mode's controller: it owns the sources the user set and what is known of them, the engine
 // that asks them, the refresh's timer, the followed settings file, sources handed over by a later
 // start, the tray icon's menu and hint, the Sources dialog, and the window's feed-mode pieces. It
-// drives the form's rows and its timer; the form never calls it. One refresh runs at a time; whatever asks for
-// another meanwhile (Refresh now, a change of sources) waits for its end, and a tick is skipped.
+// drives the form's rows and its timer; the form never calls it. One refresh runs at a time;
+// whatever asks for another meanwhile (Refresh now, a change of sources) waits for its end, and a
+// tick is skipped.
 
 #include "FeedWindow.h"
 #include "HttpEngine.h"

@@ -59,9 +59,15 @@ FeedWindow::FeedWindow(TForm1& form, bool notify)
         FitTitlesToWidth();
         placeSaver_.start();
     };
-    form_.OnMove = [this](TObject*) { placeSaver_.start(); };
-    form_.OnHint = [this](QPoint point) { return HintAt(point); };
-    form_.OnRowOpened = [this](std::size_t row) { Opened(row); };
+    form_.OnMove = [this](TObject*) {
+        placeSaver_.start();
+    };
+    form_.OnHint = [this](QPoint point) {
+        return HintAt(point);
+    };
+    form_.OnRowOpened = [this](std::size_t row) {
+        Opened(row);
+    };
     FitTitlesToWidth();
 }
 
@@ -185,9 +191,9 @@ void FeedWindow::Announce(const std::vector<std::size_t>& rows, const SourceRows
     for (const std::size_t row : rows)
         titles << facts_[row].Title;
     const QString summary =
-        rows.size() == 1 ? first.Source
-                         : QCoreApplication::translate("TForm1", "%n new headlines", nullptr,
-                                                       int(rows.size()));
+        rows.size() == 1
+            ? first.Source
+            : QCoreApplication::translate("TForm1", "%n new headlines", nullptr, int(rows.size()));
     const std::string link = published[rows.front()].Row.Link;
     notifier_->Show(summary, titles.join(u'\n'), [link] { OpenLink(link); });
 }

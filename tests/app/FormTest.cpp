@@ -527,8 +527,7 @@ protected:
             QObject::connect(feed.get(), &FeedMode::refreshed, [&] { ended = true; });
         const std::size_t boxesBefore = boxes.Boxes().size();
         start();
-        EXPECT_TRUE(SpinUntil([&] { return ended || boxes.Boxes().size() > boxesBefore; },
-                              60000));
+        EXPECT_TRUE(SpinUntil([&] { return ended || boxes.Boxes().size() > boxesBefore; }, 60000));
         QObject::disconnect(connection);
     }
     // The box of a start that failed; nothing when it did not fail.
@@ -653,9 +652,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SourceFormTest, AFailedStartNamesTheSource) {
     StartServer(Page(200, "<?xml version=\"1.0\"?>\n<rss>\n<channel></item>"));
-    EXPECT_EQ(FailedStartMessage().rfind(
-                  PageHost() + ": The feed is not well-formed XML (line 3, ", 0),
-              0u);
+    EXPECT_EQ(
+        FailedStartMessage().rfind(PageHost() + ": The feed is not well-formed XML (line 3, ", 0),
+        0u);
     feed.reset();
     delete std::exchange(Form1, nullptr);
     server->SetScript(Page(404, "gone"));
@@ -796,8 +795,7 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
     EXPECT_EQ(FailingSourcesShown(), refused);
     feed.reset();
     delete std::exchange(Form1, nullptr);
-    EXPECT_EQ(FailedStartMessage().rfind("203.0.113.10: Not connecting to 127.0.0.1", 0),
-              0u);
+    EXPECT_EQ(FailedStartMessage().rfind("203.0.113.10: Not connecting to 127.0.0.1", 0), 0u);
     EXPECT_TRUE(server->Requests().empty());
     EXPECT_EQ(publicSource.Requests().size(), 4u);
     EXPECT_TRUE(boxes.Boxes().empty());
