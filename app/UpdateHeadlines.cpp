@@ -3,6 +3,7 @@
 
 #include "CacheRules.h"
 #include "CachedMerge.h"
+#include "Cp932Conversion.h"
 #include "FeedConfig.h"
 #include "FeedMode.h"
 #include "RefreshRows.h"
@@ -54,7 +55,7 @@ SourceHealth HealthAfter(const SourceRefresh& source, const std::string& failure
     if (!source.FailedStatus().empty())
         return {SourceHealth::State::Failing, source.FailedStatus()};
     if (const std::optional<TimePoint> until = source.AskedToWaitUntil())
-        return {SourceHealth::State::Waiting, WaitMessage(source.Address(), *until)};
+        return {SourceHealth::State::Waiting, Utf8ToCp932(WaitMessage(source.Address(), *until))};
     return {SourceHealth::State::Answering, {}};
 }
 
@@ -63,7 +64,7 @@ bool Failing(const SourceHealth& health) {
 }
 
 std::string EverySourceFailedMessage() {
-    std::string message = TextOf("Failure", "No source could be read:");
+    std::string message = Utf8ToCp932(TextOf("Failure", "No source could be read:"));
     for (const NamedHealth& source : Form1->NamedHealths())
         message += "\n" + NamedReason(source.Name, source.Health);
     return message;

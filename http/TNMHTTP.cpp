@@ -1,6 +1,7 @@
 #include "TNMHTTP.h"
 
 #include "AddressReach.h"
+#include "Cp932Conversion.h"
 #include "CurlTransfer.h"
 #include "Exception.h"
 #include "HttpAnswer.h"
@@ -66,7 +67,8 @@ void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
         throw ESockError("Already connected");
     const RunningFlag running(Running);
     if (Port < 0 || Port > 65535)
-        throw ESockError(FillIn(TextOf("Failure", "Invalid port %1"), {std::to_string(Port)}));
+        throw ESockError(
+            Utf8ToCp932(FillIn(TextOf("Failure", "Invalid port %1"), {std::to_string(Port)})));
     FetchTarget first = CheckFetchTarget(url, Port);
     if (first.Url.empty())
         throw ESockError(first.Error);
@@ -84,7 +86,7 @@ void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
         if (next.What == NextStep::Kind::Done)
             return Conclude();
         if (next.What == NextStep::Kind::Fail)
-            throw ESockError(next.Text);
+            throw ESockError(Utf8ToCp932(next.Text));
         movedForGood = movedForGood && IsPermanentRedirect(StatusCode);
         if (movedForGood)
             MovedTo = next.Text;
@@ -106,11 +108,12 @@ void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline,
     if (result.Code == CURLE_COULDNT_RESOLVE_HOST)
         InvalidHost(request != nullptr);
     if (answer.Fault() != AnswerFault::None)
-        throw ESockError(FaultMessage(answer.Fault(), MaxBodyBytes));
+        throw ESockError(Utf8ToCp932(FaultMessage(answer.Fault(), MaxBodyBytes)));
     if (result.Code != CURLE_OK && !result.RefusedAddress.empty())
-        throw ESockError(PrivateNetworkMessage(result.RefusedAddress));
+        throw ESockError(Utf8ToCp932(PrivateNetworkMessage(result.RefusedAddress)));
     if (result.Code != CURLE_OK)
-        throw ESockError(TransferFailureMessage(result.Code, result.OsErrno, result.Detail));
+        throw ESockError(
+            Utf8ToCp932(TransferFailureMessage(result.Code, result.OsErrno, result.Detail)));
     ConnectedAddress = result.ConnectedAddress;
     ThroughProxy = result.ThroughProxy;
     Keep(answer, request == nullptr);
@@ -126,7 +129,7 @@ void TNMHTTP::Keep(AnswerCollector& answer, bool bodyToTheClose) {
     // body, which Content-Length (of the encoded one) does not tell.
     if (const std::optional<std::string> cutShort = CutShortMessage(answer);
         cutShort && bodyToTheClose)
-        throw ESockError(*cutShort);
+        throw ESockError(Utf8ToCp932(*cutShort));
     Body = answer.TakeBody();
 }
 
@@ -151,6 +154,6 @@ void TNMHTTP::InvalidHost(bool forSource) {
     if (handled)
         throw EAbort("");
     // The compiled-in page keeps the component's own words; a source's failure is read by users.
-    throw ESockError(forSource ? TextOf("Failure", "The server's name cannot be found")
+    throw ESockError(forSource ? Utf8ToCp932(TextOf("Failure", "The server's name cannot be found"))
                                : NullRemoteAddress);
 }

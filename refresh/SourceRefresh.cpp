@@ -146,7 +146,7 @@ SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& u
     const int status = answer.StatusCode;
     if (IsFailureStatus(status) && !AsksToWait(status)) {
         NoteFailure(State, url);
-        Failure = FailureStatusText(status);
+        Failure = Utf8ToCp932(FailureStatusText(status));
         return {Reply::Failed, {}};
     }
     // A move is remembered once the new address answers as a server that is there.

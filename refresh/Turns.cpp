@@ -1,5 +1,6 @@
 #include "Turns.h"
 
+#include "Cp932Conversion.h"
 #include "Exception.h"
 #include "HttpUrl.h"
 #include "HttpWait.h"
@@ -76,7 +77,7 @@ ReadingTurn::~ReadingTurn() {
 HostTurn::HostTurn(const std::string& url, const HttpDeadline& deadline) : Turns(HostTurns(url)) {
     WaitForTurn(Turns, [&deadline] {
         if (deadline.Remaining() <= std::chrono::milliseconds::zero())
-            throw ESockError(deadline.TimedOutMessage());
+            throw ESockError(Utf8ToCp932(deadline.TimedOutMessage()));
     });
 }
 
