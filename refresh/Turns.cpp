@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int ConnectionsPerHost = 2;
-constexpr std::size_t AnswerWithoutPlaceBytes = 1u << 20;
-constexpr int PlacesBeyondReadings = 2;
 constexpr int LargeBlockBytes = 256 * 1024;
 // Short enough that closing the window while sources wait for a turn stays quick.
 constexpr int StopCheckMilliseconds = 50;
@@ -29,11 +27,6 @@ int Readings() {
 QSemaphore& ReadingTurns() {
     static QSemaphore turns(Readings());
     return turns;
-}
-
-QSemaphore& AnswerPlaces() {
-    static QSemaphore places(Readings() + PlacesBeyondReadings);
-    return places;
 }
 
 // One semaphore per host and port, made on first use and kept: the hosts are the few the user set
@@ -83,15 +76,4 @@ HostTurn::HostTurn(const std::string& url, const HttpDeadline& deadline) : Turns
 
 HostTurn::~HostTurn() {
     Turns.release();
-}
-
-AnswerPlace::~AnswerPlace() {
-    if (Held)
-        AnswerPlaces().release();
-}
-
-bool AnswerPlace::MayGrowTo(std::size_t bytes) {
-    if (bytes > AnswerWithoutPlaceBytes && !Held)
-        Held = AnswerPlaces().tryAcquire();
-    return Held || bytes <= AnswerWithoutPlaceBytes;
 }
