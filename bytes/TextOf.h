@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
-// Returns code page 932 bytes, as the messages of exceptions are. `text` is a pattern when parts
-// are filled in later (FillIn), so that a language may put them elsewhere.
+// Returns UTF-8. Where a text becomes the message of an exception (Exception.h), whose messages
+// are code page 932 bytes, it is converted there (Utf8ToCp932). `text` is a pattern when parts are
+// filled in later (FillIn), so that a language may put them elsewhere.
 std::string TextOf(const char* context, const char* text);
 
-// The translator for TextOf: context and English text in, code page 932 out. Set once at start,
+// The translator for TextOf: context and English text in, UTF-8 out. Set once at start,
 // before any thread runs; nullptr for English.
 using TextTranslator = std::string (*)(const char* context, const char* text);
 void SetTextTranslator(TextTranslator translator);

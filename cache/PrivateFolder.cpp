@@ -34,11 +34,11 @@ std::string NotPrivate(int descriptor) {
     if (::fstat(descriptor, &status) != 0)
         return SystemError();
     if (!S_ISDIR(status.st_mode))
-        return TextOf("SourceCache", "it is not a folder");
+        return Utf8ToCp932(TextOf("SourceCache", "it is not a folder"));
     if (status.st_uid != ::geteuid())
-        return TextOf("SourceCache", "it belongs to another user");
+        return Utf8ToCp932(TextOf("SourceCache", "it belongs to another user"));
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return TextOf("SourceCache", "other users may write to it");
+        return Utf8ToCp932(TextOf("SourceCache", "other users may write to it"));
     return {};
 }
 
@@ -86,7 +86,7 @@ std::optional<PrivateFolder> PrivateFolder::Open(const std::string& path, std::s
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
         why = errno == ELOOP || errno == ENOTDIR
-                  ? TextOf("SourceCache", "it is a link or not a folder")
+                  ? Utf8ToCp932(TextOf("SourceCache", "it is a link or not a folder"))
                   : SystemError();
         return std::nullopt;
     }

@@ -92,5 +92,5 @@ void NoteAskedToWait(SourceState& state, const AnswerFields& fields, TimePoint n
 void LimitToNow(SourceState& state, TimePoint now);
 
 // The box of a start that has no rows and may not ask: "... allows the next request at ...",
-// the time in local time.
+// the time in local time; UTF-8.
 std::string WaitMessage(const std::string& url, TimePoint notBefore);

@@ -43,7 +43,8 @@ struct GetAnswer {
     std::string MovedTo; // where permanent redirects first led; empty when none answered first
     bool StartedOnPublicHost = false; // the first connection went to a public address
     // Held while a large body waits to be read, so that only a bounded number wait at once:
-    // release it (reset) once the body is read.
+    // release it (reset) once the body is read. A set source's only; none for the compiled-in
+    // page.
     std::shared_ptr<void> Place = {};
 };
 

@@ -1,5 +1,6 @@
 #include "HttpWait.h"
 
+#include "Cp932Conversion.h"
 #include "Exception.h"
 #include "TextOf.h"
 
@@ -38,13 +39,13 @@ void NestedWait::Run() {
         return;
     const milliseconds remaining = Deadline.Remaining();
     if (remaining <= milliseconds::zero())
-        throw ESockError(Deadline.TimedOutMessage());
+        throw ESockError(Utf8ToCp932(Deadline.TimedOutMessage()));
     Timer.start(remaining);
     Loop.exec();
     Timer.stop();
     if (Finished)
         return;
     if (TimedOut)
-        throw ESockError(Deadline.TimedOutMessage());
+        throw ESockError(Utf8ToCp932(Deadline.TimedOutMessage()));
     throw EAbort("");
 }

@@ -4,9 +4,8 @@
 // plain HTTP/1.0 GET: HTTP/1.1 with the program's User-Agent, every compression libcurl decodes
 // (the body cap applies to the decoded body), the conditional header lines of the last answer,
 // and a login: the one the source's address gave, or else the one ~/.netrc (or $NETRC) holds for
-// the host asked.
+// the host the user set only (a redirect elsewhere is given no netrc login).
 
-#include "AnswerRoom.h"
 #include "HttpUrl.h"
 
 #include <optional>
@@ -21,8 +20,6 @@ struct SourceRequest {
     // from https to http, does not take it along. One without a password is netrc's to give.
     std::optional<HttpLogin> Login = {};
     std::string LoginFor = {};
-    // Asked before the body grows; none lets it grow to the body cap.
-    AnswerRoom* Room = nullptr;
 };
 
 // "Marquel/<version>" and a short comment saying what asks.

@@ -1,30 +1,23 @@
 #include "TNMHTTP.h"
 
-#include "AddressReach.h"
-#include "CurlTransfer.h"
+#include "Cp932Conversion.h"
 #include "Exception.h"
 #include "HttpAnswer.h"
-#include "HttpRedirect.h"
-#include "HttpUrl.h"
+#include "HttpEngine.h"
 #include "HttpWait.h"
 #include "SourceRequest.h"
 #include "TextOf.h"
-#include "TransferFailure.h"
+
+#include <stdexcept>
 
 namespace {
 
-std::string FaultMessage(AnswerFault fault, std::size_t maxBodyBytes) {
-    if (fault == AnswerFault::HeadTooLarge)
-        return FillIn(TextOf("Failure", "The server's answer header is larger than %1 bytes"),
-                      {std::to_string(AnswerCollector::DefaultMaxHeadBytes)});
-    return FillIn(TextOf("Failure", "The page is larger than %1 bytes"),
-                  {std::to_string(maxBodyBytes)});
-}
-
-std::string PrivateNetworkMessage(const std::string& address) {
-    return FillIn(TextOf("Failure", "Not connecting to %1: a source on a public host may not "
-                                    "lead to this machine or a private network"),
-                  {address});
+std::unique_ptr<HttpEngine> NewEngine() {
+    try {
+        return std::make_unique<HttpEngine>();
+    } catch (const std::runtime_error& error) {
+        throw ESockError(error.what());
+    }
 }
 
 // Clears the running flag on every way out of Get.
@@ -44,7 +37,11 @@ private:
 TNMHTTP::TNMHTTP(QObject* owner) : QObject(owner) {}
 
 void TNMHTTP::PrepareProgram() {
-    InitialiseLibcurl();
+    try {
+        InitialiseLibcurl();
+    } catch (const std::runtime_error& error) {
+        throw ESockError(error.what());
+    }
 }
 
 void TNMHTTP::Get(const std::string& url) {
@@ -65,92 +62,71 @@ void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
     if (Running)
         throw ESockError("Already connected");
     const RunningFlag running(Running);
-    if (Port < 0 || Port > 65535)
-        throw ESockError(FillIn(TextOf("Failure", "Invalid port %1"), {std::to_string(Port)}));
-    FetchTarget first = CheckFetchTarget(url, Port);
-    if (first.Url.empty())
-        throw ESockError(first.Error);
-    std::string target = std::move(first.Url);
-    MovedTo.clear();
-    bool movedForGood = true;
-    PublicStart = reach == NetworkReach::PublicOnly;
-    for (int redirects = 0;; ++redirects) {
-        Exchange(target, deadline, request, PublicStart);
-        if (redirects == 0)
-            PublicStart = PublicStart || StartsOnPublicHost(target);
-        if (StatusCode == 304 && request && !request->ConditionalLines.empty())
-            return;
-        NextStep next = DecideAfterAnswer(StatusCode, Location, target, redirects, MaxRedirects);
-        if (next.What == NextStep::Kind::Done)
-            return Conclude();
-        if (next.What == NextStep::Kind::Fail)
-            throw ESockError(next.Text);
-        movedForGood = movedForGood && IsPermanentRedirect(StatusCode);
-        if (movedForGood)
-            MovedTo = next.Text;
-        target = std::move(next.Text);
-    }
-}
-
-void TNMHTTP::Exchange(const std::string& url, const HttpDeadline& deadline,
-                       const SourceRequest* request, bool publicOnly) {
-    Body.clear(); // a Get that raises leaves nothing of an earlier answer behind
+    // A Get that raises leaves nothing of an earlier answer behind.
+    Body.clear();
     Header.clear();
     StatusCode = 0;
-    AnswerCollector answer(MaxBodyBytes);
-    TransferResult result;
-    {
-        CurlTransfer transfer(url, answer, publicOnly, request);
-        result = transfer.Run(deadline);
-    } // the connection is closed here, before anything is reported
-    if (result.Code == CURLE_COULDNT_RESOLVE_HOST)
-        InvalidHost(request != nullptr);
-    if (answer.Fault() != AnswerFault::None)
-        throw ESockError(FaultMessage(answer.Fault(), MaxBodyBytes));
-    if (result.Code != CURLE_OK && !result.RefusedAddress.empty())
-        throw ESockError(PrivateNetworkMessage(result.RefusedAddress));
-    if (result.Code != CURLE_OK)
-        throw ESockError(TransferFailureMessage(result.Code, result.OsErrno, result.Detail));
-    ConnectedAddress = result.ConnectedAddress;
-    ThroughProxy = result.ThroughProxy;
-    Keep(answer, request == nullptr);
-}
-
-void TNMHTTP::Keep(AnswerCollector& answer, bool bodyToTheClose) {
-    Header = answer.Header();
-    StatusCode = answer.StatusCode();
-    Location = answer.HeaderField("Location");
-    if (ClassifyStatus(StatusCode) == StatusKind::Redirect)
-        return; // its body was never read, so it cannot be short
-    // Over HTTP/1.1 libcurl itself fails a short body; its length is then that of the decoded
-    // body, which Content-Length (of the encoded one) does not tell.
-    if (const std::optional<std::string> cutShort = CutShortMessage(answer);
-        cutShort && bodyToTheClose)
-        throw ESockError(*cutShort);
-    Body = answer.TakeBody();
-}
-
-// Through a proxy the host's address is the proxy's to find: only an address or "localhost"
-// written in the URL says the source is on this machine or a private network, and the source counts
-// as public otherwise, so the hosts it leads to that bypass the proxy are judged.
-bool TNMHTTP::StartsOnPublicHost(const std::string& url) const {
-    if (ThroughProxy)
-        return !HostNamesPrivateNetwork(UrlHost(url));
-    return !IsPrivateNetworkAddress(ConnectedAddress);
-}
-
-void TNMHTTP::Conclude() {
+    MovedTo.clear();
+    Place.reset();
+    PublicStart = reach == NetworkReach::PublicOnly;
+    const std::unique_ptr<HttpEngine> engine = NewEngine();
+    const std::unique_ptr<HttpGet> get = engine->Get(RequestFor(url, deadline, request, reach));
+    NestedWait wait(deadline);
+    connect(get.get(), &HttpGet::finished, wait.Context(), [&wait] { wait.Finish(); });
+    wait.Run(); // a raise drops the Get, which ends its transfer
+    HttpOutcome outcome = get->TakeOutcome();
+    if (outcome.Failure)
+        Raise(*outcome.Failure, request != nullptr, deadline);
+    Keep(std::move(*outcome.Answer));
     if (ClassifyStatus(StatusCode) == StatusKind::Failure && OnFailure)
         OnFailure(CmdType::CmdGET);
 }
 
-void TNMHTTP::InvalidHost(bool forSource) {
+HttpRequest TNMHTTP::RequestFor(const std::string& url, const HttpDeadline& deadline,
+                                const SourceRequest* source, NetworkReach reach) const {
+    HttpRequest request;
+    request.Url = url;
+    request.AsSource = source != nullptr;
+    if (source) {
+        request.ConditionalLines = source->ConditionalLines;
+        request.Login = source->Login;
+        request.LoginFor = source->LoginFor;
+    }
+    request.PublicOnly = reach == NetworkReach::PublicOnly;
+    request.Deadline = std::chrono::steady_clock::now() + deadline.Remaining();
+    request.Port = Port;
+    request.MaxRedirects = MaxRedirects;
+    request.MaxBodyBytes = MaxBodyBytes;
+    return request;
+}
+
+void TNMHTTP::Keep(GetAnswer answer) {
+    StatusCode = answer.StatusCode;
+    Header = std::move(answer.Header);
+    Body = std::move(answer.Body);
+    MovedTo = std::move(answer.MovedTo);
+    PublicStart = answer.StartedOnPublicHost;
+    Place = std::move(answer.Place);
+}
+
+// The component's messages are code page 932, as every exception's.
+void TNMHTTP::Raise(const HttpFailure& failure, bool forSource, const HttpDeadline& deadline) {
+    // Only a Get held to public addresses, from its start or from a public first connection on,
+    // is refused one.
+    PublicStart = PublicStart || failure.Kind == HttpFailureKind::PrivateNetwork;
+    if (failure.Kind == HttpFailureKind::NoHost)
+        InvalidHost(forSource, failure.Text);
+    if (failure.Kind == HttpFailureKind::TimedOut)
+        throw ESockError(Utf8ToCp932(deadline.TimedOutMessage()));
+    throw ESockError(Utf8ToCp932(failure.Text));
+}
+
+void TNMHTTP::InvalidHost(bool forSource, const std::string& text) {
     bool handled = false;
     if (OnInvalidHost)
         OnInvalidHost(handled);
     if (handled)
         throw EAbort("");
     // The compiled-in page keeps the component's own words; a source's failure is read by users.
-    throw ESockError(forSource ? TextOf("Failure", "The server's name cannot be found")
-                               : NullRemoteAddress);
+    throw ESockError(forSource ? Utf8ToCp932(text) : NullRemoteAddress);
 }

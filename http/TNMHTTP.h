@@ -1,19 +1,23 @@
 #pragma once
 
-// The form's HTTP client component: a GET on libcurl (HTTP/1.0 for the compiled-in page, HTTP/1.1
-// with a source's request), over http or https, waiting in a nested event loop so the program
-// stays live during a fetch. An instance and its Gets belong to
-// the thread that made it: the form's runs on the GUI thread, those of several sources fetched at
-// once each on a thread of its own.
+// The form's HTTP client component: a GET on an engine of its own (HttpEngine: HTTP/1.0 for the
+// compiled-in page, HTTP/1.1 with a source's request), over http or https, waiting in a nested
+// event loop so the program stays live during a fetch. Each Get has an engine of its own, which
+// keeps no name or connection for the next: every refresh sees the network as it is now. An
+// instance and its Gets belong to the thread that made it: the form's runs on the GUI thread,
+// those of several sources fetched at once each on a thread of its own.
 
 #include <QObject>
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
-class AnswerCollector;
 class HttpDeadline;
+struct GetAnswer;
+struct HttpFailure;
+struct HttpRequest;
 struct SourceRequest;
 
 enum class CmdType { CmdGET };
@@ -42,6 +46,9 @@ public:
     // Where the permanent redirects (301, 308) that answered a Get first led, before any other
     // answer; empty when the first answer was none.
     std::string MovedTo;
+    // Held while a body of over a megabyte waits to be read (AnswerPlaces): release it (reset)
+    // once the body is read.
+    std::shared_ptr<void> Place;
 
     // What Get raises for the compiled-in page when its host name does not resolve.
     static constexpr const char* NullRemoteAddress = "Null Remote Address";
@@ -83,16 +90,13 @@ public:
 private:
     void Run(const std::string& url, const HttpDeadline& deadline, const SourceRequest* request,
              NetworkReach reach);
-    void Exchange(const std::string& url, const HttpDeadline& deadline,
-                  const SourceRequest* request, bool publicOnly);
-    void Keep(AnswerCollector& answer, bool bodyToTheClose);
-    void Conclude();
-    bool StartsOnPublicHost(const std::string& url) const;
-    [[noreturn]] void InvalidHost(bool forSource);
+    HttpRequest RequestFor(const std::string& url, const HttpDeadline& deadline,
+                           const SourceRequest* source, NetworkReach reach) const;
+    void Keep(GetAnswer answer);
+    [[noreturn]] void Raise(const HttpFailure& failure, bool forSource,
+                            const HttpDeadline& deadline);
+    [[noreturn]] void InvalidHost(bool forSource, const std::string& text);
 
     bool Running = false;
     bool PublicStart = false;
-    std::string Location;
-    std::string ConnectedAddress;
-    bool ThroughProxy = false;
 };

@@ -4,6 +4,7 @@
 #include "OpenLink.h"
 
 #include "BrowserCommand.h"
+#include "Cp932Conversion.h"
 #include "Exception.h"
 #include "ProcessStarter.h"
 #include "TRegistry.h"
@@ -34,9 +35,10 @@ bool OpenLink(const std::string& link) {
     if (!BuildBrowserCommand(registeredCommand, ""))
         return false;
     if (!OpenInDesktopHttpHandler(link))
-        throw Exception(FillIn(TextOf("Failure", "The link could not be opened: at %1 bytes it is "
-                                                 "too long for the browser's command line, and "
-                                                 "the desktop could not start its browser with it"),
-                               {std::to_string(link.size())}));
+        throw Exception(FillIn(
+            Utf8ToCp932(TextOf("Failure", "The link could not be opened: at %1 bytes it is "
+                                          "too long for the browser's command line, and "
+                                          "the desktop could not start its browser with it")),
+            {std::to_string(link.size())}));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "RefreshRows.h"
 
+#include "Cp932Conversion.h"
 #include "Exception.h"
 #include "FeedReader.h"
 #include "HeadlineParser.h"
@@ -59,8 +60,9 @@ SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
         return {};
     SourceReading feed = ReadSource(body, feedUrl, contentType);
     if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)
-        throw Exception(FillIn(TextOf("Failure", "%1, which %2 names as its feed, is no RSS or "
-                                                 "Atom feed"),
-                               {feedUrl, source}));
+        throw Exception(
+            FillIn(Utf8ToCp932(TextOf("Failure", "%1, which %2 names as its feed, is no RSS or "
+                                                 "Atom feed")),
+                   {feedUrl, source}));
     return RowsOf(std::move(feed), std::move(body));
 }

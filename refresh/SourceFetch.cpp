@@ -12,8 +12,7 @@ ComponentFetch::ComponentFetch(TNMHTTP& http, std::optional<HttpLogin> login, st
 FetchAnswer ComponentFetch::Get(const std::string& url,
                                 const std::vector<std::string>& conditionalLines, bool publicOnly) {
     const HostTurn turn(url, Deadline);
-    auto place = std::make_shared<AnswerPlace>();
-    Http.Get(url, Deadline, SourceRequest{conditionalLines, Login, LoginFor, place.get()},
+    Http.Get(url, Deadline, SourceRequest{conditionalLines, Login, LoginFor},
              publicOnly ? NetworkReach::PublicOnly : NetworkReach::FromStart);
     // The body moves out: the component's copy is read by no one after this, and may be 8 MiB.
     return {Http.StatusCode,
@@ -21,5 +20,5 @@ FetchAnswer ComponentFetch::Get(const std::string& url,
             std::move(Http.Body),
             Http.MovedTo,
             Http.StartedOnPublicHost(),
-            std::move(place)};
+            std::move(Http.Place)};
 }

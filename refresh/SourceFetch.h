@@ -20,8 +20,8 @@ struct FetchAnswer {
     std::string Body;    // as received; empty for a 304
     std::string MovedTo; // where permanent redirects first led; empty when none answered first
     bool StartedOnPublicHost = false; // the first connection went to a public address
-    // The place a body of over a megabyte took (Turns.h): kept with the body until it is read.
-    std::shared_ptr<AnswerPlace> Place = {};
+    // The place a body of over a megabyte took (AnswerPlaces): kept with the body until it is read.
+    std::shared_ptr<void> Place = {};
 };
 
 class SourceFetch {

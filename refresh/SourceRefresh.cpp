@@ -47,14 +47,14 @@ HeadlineRows WaitRows(const std::string& url, TimePoint notBefore) {
 SourceAnswerRows ReadAnswer(FetchAnswer& answer, const std::string& url,
                             const std::string& contentType) {
     const ReadingTurn turn;
-    const std::shared_ptr<AnswerPlace> place = std::move(answer.Place);
+    const std::shared_ptr<void> place = std::move(answer.Place);
     return SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), url, contentType);
 }
 
 SourceAnswerRows ReadNamedFeed(FetchAnswer& answer, const std::string& url,
                                const std::string& source, const std::string& contentType) {
     const ReadingTurn turn;
-    const std::shared_ptr<AnswerPlace> place = std::move(answer.Place);
+    const std::shared_ptr<void> place = std::move(answer.Place);
     return NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), url, source,
                                   contentType);
 }
@@ -146,7 +146,7 @@ SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& u
     const int status = answer.StatusCode;
     if (IsFailureStatus(status) && !AsksToWait(status)) {
         NoteFailure(State, url);
-        Failure = FailureStatusText(status);
+        Failure = Utf8ToCp932(FailureStatusText(status));
         return {Reply::Failed, {}};
     }
     // A move is remembered once the new address answers as a server that is there.

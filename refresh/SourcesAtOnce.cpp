@@ -1,5 +1,6 @@
 #include "SourcesAtOnce.h"
 
+#include "Cp932Conversion.h"
 #include "Exception.h"
 #include "HtmlScan.h"
 #include "HttpWait.h"
@@ -56,11 +57,11 @@ std::string RefreshOne(SourceRefresh& source, const FetchMaker& makeFetch) {
     } catch (const Exception& error) {
         return error.Message; // an EAbort too: the program is closing, and no one reads it
     } catch (const std::bad_alloc&) {
-        return TextOf("Failure", "There was not enough memory to read it");
+        return Utf8ToCp932(TextOf("Failure", "There was not enough memory to read it"));
     } catch (const std::exception& error) {
-        return FillIn(TextOf("Failure", "Its refresh failed: %1"), {error.what()});
+        return FillIn(Utf8ToCp932(TextOf("Failure", "Its refresh failed: %1")), {error.what()});
     } catch (...) {
-        return TextOf("Failure", "Its refresh failed");
+        return Utf8ToCp932(TextOf("Failure", "Its refresh failed"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Turns.h"
 
+#include "Cp932Conversion.h"
 #include "Exception.h"
 #include "HttpUrl.h"
 #include "HttpWait.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int ConnectionsPerHost = 2;
-constexpr std::size_t AnswerWithoutPlaceBytes = 1u << 20;
-constexpr int PlacesBeyondReadings = 2;
 constexpr int LargeBlockBytes = 256 * 1024;
 // Short enough that closing the window while sources wait for a turn stays quick.
 constexpr int StopCheckMilliseconds = 50;
@@ -28,11 +27,6 @@ int Readings() {
 QSemaphore& ReadingTurns() {
     static QSemaphore turns(Readings());
     return turns;
-}
-
-QSemaphore& AnswerPlaces() {
-    static QSemaphore places(Readings() + PlacesBeyondReadings);
-    return places;
 }
 
 // One semaphore per host and port, made on first use and kept: the hosts are the few the user set
@@ -76,21 +70,10 @@ ReadingTurn::~ReadingTurn() {
 HostTurn::HostTurn(const std::string& url, const HttpDeadline& deadline) : Turns(HostTurns(url)) {
     WaitForTurn(Turns, [&deadline] {
         if (deadline.Remaining() <= std::chrono::milliseconds::zero())
-            throw ESockError(deadline.TimedOutMessage());
+            throw ESockError(Utf8ToCp932(deadline.TimedOutMessage()));
     });
 }
 
 HostTurn::~HostTurn() {
     Turns.release();
-}
-
-AnswerPlace::~AnswerPlace() {
-    if (Held)
-        AnswerPlaces().release();
-}
-
-bool AnswerPlace::MayGrowTo(std::size_t bytes) {
-    if (bytes > AnswerWithoutPlaceBytes && !Held)
-        Held = AnswerPlaces().tryAcquire();
-    return Held || bytes <= AnswerWithoutPlaceBytes;
 }

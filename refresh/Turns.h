@@ -3,8 +3,7 @@
 // How much of the refresh of several sources runs at once. A turn is held for as long as its
 // object lives; a thread that waits for one gives up with EAbort("") when it is asked to stop
 // (QThread::requestInterruption), so closing the window never waits for the turns of others.
-
-#include "AnswerRoom.h"
+// How many large answers wait at once is the engine's (AnswerPlaces).
 
 #include <string>
 
@@ -40,23 +39,4 @@ public:
 
 private:
     class QSemaphore& Turns;
-};
-
-// No more answers of over a megabyte wait whole in memory at once than two beyond the readings:
-// a place is taken when an answer grows past the megabyte and kept with the answer until it is
-// read (FetchAnswer::Place), so no source holds one while it waits for a host's turn. Smaller
-// answers, as almost every feed is, need no place. Without places, sixteen answers of the 8 MiB cap
-// arrive faster than they are read and all wait at once.
-class AnswerPlace final : public AnswerRoom {
-public:
-    AnswerPlace() = default;
-    ~AnswerPlace() override;
-    AnswerPlace(const AnswerPlace&) = delete;
-    AnswerPlace& operator=(const AnswerPlace&) = delete;
-
-    // Never waits: a transfer told no pauses and asks again.
-    bool MayGrowTo(std::size_t bytes) override;
-
-private:
-    bool Held = false;
 };

@@ -1,6 +1,5 @@
 #include "Translations.h"
 
-#include "Cp932Text.h"
 #include "TextOf.h"
 
 #include <QCoreApplication>
@@ -28,9 +27,8 @@ void Install(QCoreApplication& application, const QLocale& locale, const QString
         delete translator;
 }
 
-// The libraries without Qt hold their messages in code page 932, as exceptions carry them.
-std::string TranslatedToCp932(const char* context, const char* text) {
-    return ToCp932(QCoreApplication::translate(context, text));
+std::string TranslatedToUtf8(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
 }
 
 } // namespace
@@ -61,7 +59,7 @@ void InstallTranslations(QCoreApplication& application) {
         Install(application, locale, QStringLiteral("marquel"), QStringLiteral(":/translations"));
         Install(application, locale, QStringLiteral("qtbase"),
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-        SetTextTranslator(&TranslatedToCp932);
+        SetTextTranslator(&TranslatedToUtf8);
         return;
     }
 }

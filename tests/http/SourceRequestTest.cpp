@@ -141,62 +141,6 @@ TEST_F(SourceRequestTest, OnlyLeadingPermanentRedirectsTellWhereTheAddressMoved)
     }
 }
 
-// Lets a body grow to `Free` bytes, and further only once it has said no `Refusals` times.
-class ClosedRoom final : public AnswerRoom {
-public:
-    ClosedRoom(std::size_t free, int refusals) : Free(free), Refusals(refusals) {}
-    bool MayGrowTo(std::size_t bytes) override {
-        if (bytes <= Free || Refused == Refusals)
-            return true;
-        ++Refused;
-        return false;
-    }
-
-    const std::size_t Free;
-    const int Refusals;
-    int Refused = 0;
-};
-
-// Bytes that differ along the body, so one lost or repeated chunk shows.
-std::string Numbered(std::size_t size) {
-    std::string bytes(size, '\0');
-    for (std::size_t n = 0; n < size; ++n)
-        bytes[n] = static_cast<char>('a' + (n + n / 4093) % 26);
-    return bytes;
-}
-
-TEST_F(SourceRequestTest, ABodyWithoutRoomPausesAndGoesOnWholeOnceThereIsRoom) {
-    const std::string feed = Numbered(1 << 20);
-    struct Case {
-        const char* Name;
-        std::string Answer;
-    };
-    const Case cases[] = {
-        {"plain", HttpAnswer("200 OK", "", feed)},
-        {"gzip", HttpAnswer("200 OK", "Content-Encoding: gzip\r\n", Gzipped(feed))},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        LoopbackServer server(Answering(c.Answer));
-        ClosedRoom room(64 * 1024, 3);
-        Http.Get(server.Url(), HttpDeadline(Http.TimeOut), SourceRequest{.Room = &room});
-        EXPECT_EQ(room.Refused, 3);
-        EXPECT_TRUE(Http.Body == feed) << "a body of " << Http.Body.size() << " bytes";
-    }
-}
-
-TEST_F(SourceRequestTest, ATransferPausedForRoomEndsAtTheDeadline) {
-    LoopbackServer server(Answering(HttpAnswer("200 OK", "", Numbered(1 << 20))));
-    ClosedRoom room(64 * 1024, -1);
-    Http.TimeOut = 300ms;
-    EXPECT_EQ(FailureMessage([&] {
-                  Http.Get(server.Url(), HttpDeadline(Http.TimeOut), SourceRequest{.Room = &room});
-              }),
-              "Timed out after 300 ms");
-    EXPECT_GT(room.Refused, 1) << "asked for room once only";
-    EXPECT_EQ(Http.Body, "");
-}
-
 // A server that wants the login user:s3cret, and the netrc file that the tests point NETRC at.
 class LoginTest : public SourceRequestTest {
 protected:

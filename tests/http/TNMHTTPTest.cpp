@@ -1,6 +1,5 @@
 #include "TNMHTTP.h"
 
-#include "CurlTransfer.h"
 #include "Exception.h"
 #include "FailureMessage.h"
 #include "LoopbackServer.h"
@@ -190,20 +189,6 @@ TEST_F(TNMHTTPTest, MisbehavingServersEndInAClearErrorAndAClosedConnection) {
         EXPECT_TRUE(serverReset ||
                     server.WaitForClientCloses(static_cast<int>(server.Requests().size())));
         EXPECT_TRUE(Failures.empty());
-    }
-}
-
-// libcurl takes no URL longer than 8,000,000 bytes. Ignored, the refusal would leave the transfer
-// without a URL; the transfer fails instead, naming the option, before anything is sent.
-TEST(CurlTransferTest, AnOptionLibcurlRefusesFailsTheTransferNamingIt) {
-    AnswerCollector answer(1024);
-    const std::string url = "http://127.0.0.1/" + std::string(8'000'000, 'a');
-    try {
-        CurlTransfer transfer(url, answer);
-        ADD_FAILURE() << "libcurl took the URL";
-    } catch (const ESockError& error) {
-        EXPECT_EQ(error.Message,
-                  "libcurl refused CURLOPT_URL: A libcurl function was given a bad argument");
     }
 }
 
