@@ -1,6 +1,7 @@
 #include "SourcesDialog.h"
 
 #include "Opml.h"
+#include "PlainText.h"
 #include "SourceChoice.h"
 
 #include <QCheckBox>
@@ -53,6 +54,7 @@ SourcesDialog::SourcesDialog(const std::vector<SourceListing>& sources, const Fe
 void SourcesDialog::BuildLayout() {
     setWindowTitle(tr("Marquel Sources"));
     introduction_ = new QLabel(this);
+    ShowAsPlainText(*introduction_);
     introduction_->setWordWrap(true);
     introduction_->hide();
     list_ = new QTreeWidget(this);
@@ -64,6 +66,7 @@ void SourcesDialog::BuildLayout() {
     address_->setAccessibleName(tr("Address of a feed or of a page that names one"));
     reason_ = new QLabel(this);
     reason_->setAccessibleName(tr("Message"));
+    ShowAsPlainText(*reason_); // it echoes addresses, file names and what a file holds
     reason_->setWordWrap(true);
     interval_ = new QSpinBox(this);
     interval_->setRange(1, MaxIntervalMinutes);

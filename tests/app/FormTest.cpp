@@ -1127,7 +1127,7 @@ QString HintShownOver(const QWidget& control) {
     const QPoint point = control.geometry().center();
     QHelpEvent help(QEvent::ToolTip, point, Form1->mapToGlobal(point));
     QApplication::sendEvent(Form1, &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    return QToolTip::isVisible() ? ShownText(QToolTip::text()) : QString();
 }
 
 const QString LongTitle =
