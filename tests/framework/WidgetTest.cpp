@@ -23,6 +23,7 @@
 #include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -477,6 +478,15 @@ QString FormTooltipFor(const QString& hint) {
     return shown;
 }
 
+// What a notification server that reads bodies as markup (an XML fragment, as Pango's markup is)
+// shows of a body: its text, tags dropped, references read.
+QString MarkupBodyShown(const QString& body) {
+    QXmlStreamReader markup(QStringLiteral("<markup>") + body + QStringLiteral("</markup>"));
+    markup.readNextStartElement();
+    const QString text = markup.readElementText(QXmlStreamReader::IncludeChildElements);
+    return markup.hasError() ? QStringLiteral("(not markup)") : text;
+}
+
 QString BoxTextFor(const QString& message) {
     ErrorBoxWatcher watcher;
     TApplication::Instance().ShowException(Exception(ToCp932(message)));
@@ -497,9 +507,8 @@ TEST(PlainText, EveryPlaceShowsTextsFromOutsideAsTheyAre) {
         EXPECT_EQ(BoxTextFor(text), text + u'.') << "the error box";
         EXPECT_EQ(NotificationBody(text, {QStringLiteral("body")}), text)
             << "a server that reads bodies as plain text";
-        EXPECT_EQ(ShownText(NotificationBody(
-                                text, {QStringLiteral("body"), QStringLiteral("body-markup")}),
-                            Qt::RichText),
+        EXPECT_EQ(MarkupBodyShown(NotificationBody(
+                      text, {QStringLiteral("body"), QStringLiteral("body-markup")})),
                   text)
             << "a server that reads markup in bodies";
     }
