@@ -27,8 +27,10 @@ QDateTime LocalTime(TimePoint time) {
         std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count());
 }
 
-SourceListing ListingOf(const SourceRefresh& source, const SourceHealth& health) {
-    SourceListing listing{source.Address(), QString::fromStdString(source.FeedTitle()), {}, {}};
+// `asSet` is the source as the user set it, with any login.
+SourceListing ListingOf(const std::string& asSet, const SourceRefresh& source,
+                        const SourceHealth& health) {
+    SourceListing listing{asSet, QString::fromStdString(source.FeedTitle()), {}, {}};
     if (source.LastSuccess() != TimePoint{})
         listing.LastSuccess = LocalTime(source.LastSuccess());
     if (const std::optional<TimePoint> until = source.AskedToWaitUntil())
@@ -97,7 +99,8 @@ void FeedMode::ShowSourcesDialog() {
     }
     std::vector<SourceListing> sources;
     for (std::size_t n = 0; n < form_.SourceRefreshes.size(); ++n)
-        sources.push_back(ListingOf(*form_.SourceRefreshes[n], form_.SourceHealths[n]));
+        sources.push_back(
+            ListingOf(form_.HeadlineSources[n], *form_.SourceRefreshes[n], form_.SourceHealths[n]));
     dialog_ = new SourcesDialog(
         sources, {{}, settings_.IntervalMinutes, settings_.Notify},
         [this](const FeedSetup& chosen) { return ApplyFromDialog(chosen); }, &form_);
@@ -124,7 +127,8 @@ void FeedMode::UseHandedOver(const QStringList& texts) {
     if (!sources || sources->empty())
         return; // only a start of ours hands over, and it checked them
     settings_.FollowsSettingsFile = false;
-    watcher_.removePaths(watcher_.files() + watcher_.directories());
+    if (const QStringList watched = watcher_.files() + watcher_.directories(); !watched.isEmpty())
+        watcher_.removePaths(watched); // an empty list makes Qt warn
     UseSetup({std::move(*sources), settings_.IntervalMinutes, settings_.Notify});
 }
 

@@ -55,6 +55,20 @@ ItemTime DateOf(const SourceRefresh& source, const std::string& title, const std
     return std::nullopt;
 }
 
+// A link that other sources give too is ranked at the newest date any of them gives it, and so
+// its age is told.
+ItemTime NewestDateOf(const std::vector<std::unique_ptr<SourceRefresh>>& sources,
+                      const std::string& link, ItemTime date) {
+    for (const std::unique_ptr<SourceRefresh>& source : sources) {
+        if (link.empty() || !source->Items())
+            continue;
+        for (const CachedRow& item : *source->Items())
+            if (item.Link == link && item.Date && (!date || *item.Date > *date))
+                date = item.Date;
+    }
+    return date;
+}
+
 } // namespace
 
 void TForm1::SetNotify(bool Notify) {
@@ -128,7 +142,8 @@ RowFacts TForm1::FactsOf(std::size_t row, std::optional<std::size_t> source) con
         return facts;
     const SourceRefresh& from = *SourceRefreshes[*source];
     facts.Source = SourceName(from.FeedTitle(), from.Address());
-    facts.Date = DateOf(from, title.Caption(), LinkLabels()[row]->Caption());
+    const std::string& link = LinkLabels()[row]->Caption();
+    facts.Date = NewestDateOf(SourceRefreshes, link, DateOf(from, title.Caption(), link));
     return facts;
 }
 

@@ -2,7 +2,6 @@
 
 #include "FailureMark.h"
 #include "FeedMode.h"
-#include "HttpUrl.h"
 #include "RefreshInterval.h"
 #include "SourceRefresh.h"
 #include "SourcesAtOnce.h"
@@ -63,14 +62,13 @@ void TForm1::SetSources(std::vector<std::string> Sources) {
     std::vector<std::unique_ptr<SourceRefresh>> refreshes;
     std::vector<SourceHealth> healths;
     for (const std::string& source : Sources) {
-        const auto kept = std::ranges::find_if(SourceRefreshes, [&](const auto& refresh) {
-            return refresh && refresh->Address() == SplitLogin(source).Address;
-        });
-        const bool stays = kept != SourceRefreshes.end();
-        healths.push_back(
-            stays ? SourceHealths[static_cast<std::size_t>(kept - SourceRefreshes.begin())]
-                  : SourceHealth{});
-        refreshes.push_back(stays ? std::move(*kept) : std::make_unique<SourceRefresh>(source));
+        // Set exactly as before, login included: a changed login takes effect at once.
+        const auto index = static_cast<std::size_t>(std::ranges::find(HeadlineSources, source) -
+                                                    HeadlineSources.begin());
+        const bool stays = index < SourceRefreshes.size() && SourceRefreshes[index];
+        healths.push_back(stays ? SourceHealths[index] : SourceHealth{});
+        refreshes.push_back(stays ? std::move(SourceRefreshes[index])
+                                  : std::make_unique<SourceRefresh>(source));
     }
     for (const std::unique_ptr<SourceRefresh>& refresh : refreshes)
         refresh->Restart();

@@ -2,6 +2,7 @@
 
 #include "Cp932Text.h"
 #include "ExceptionText.h"
+#include "PlainText.h"
 #include "SessionEnd.h"
 #include "StayOnTop.h"
 
@@ -98,6 +99,7 @@ void TApplication::ShowException(const Exception& error) {
         return;
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
                     FromCp932(WithFullStop(error.Message)), QMessageBox::Ok, BoxOwner());
+    ShowAsPlainText(box); // the message may name a server's reason, a title or an address
     box.setWindowModality(Qt::ApplicationModal);
     exceptionBoxOpen_ = true;
     box.exec();
