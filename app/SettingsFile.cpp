@@ -1,16 +1,20 @@
 #include "SettingsFile.h"
 
+#include "Cp932Text.h"
+#include "PrivateFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSettings>
 #include <QStringList>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
-// A settings file written by hand stays small; anything larger is not one to rewrite.
-constexpr qint64 MaxSettingsBytes = 1 << 20;
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 
 bool IsGroupLine(const QByteArray& line) {
     return line.trimmed().startsWith('[');
@@ -81,23 +85,58 @@ QString SourceListValue(const std::vector<std::string>& sources) {
     return values.join(QStringLiteral(", "));
 }
 
-QString SaveFeedSetup(const QString& path, const FeedSetup& setup) {
-    QByteArray text;
-    if (QFile file(path); file.exists()) {
-        if (!QFileInfo(path).isFile() || file.size() > MaxSettingsBytes ||
-            !file.open(QIODevice::ReadOnly))
-            return QCoreApplication::translate("SettingsFile", "%1 cannot be read").arg(path);
-        text = file.read(MaxSettingsBytes);
+SettingsText ReadSettingsText(const QString& path) {
+    SettingsText read;
+    QFile file(path);
+    if (!file.exists())
+        return read;
+    read.What = SettingsText::Outcome::Unreadable;
+    if (!file.open(QIODevice::ReadOnly))
+        return read;
+    read.Text = file.read(MaxSettingsBytes + 1);
+    if (read.Text.size() > MaxSettingsBytes) {
+        read.What = SettingsText::Outcome::TooLarge;
+        read.Text.clear();
+        return read;
     }
-    text = WithGeneralValue(text, QStringLiteral("Source"), SourceListValue(setup.Sources));
+    read.Marked = read.Text.startsWith(ByteOrderMark);
+    if (read.Marked)
+        read.Text.remove(0, ByteOrderMark.size());
+    read.What = SettingsText::Outcome::Read;
+    return read;
+}
+
+std::unique_ptr<QSettings> ParsedSettings(const QByteArray& text) {
+    const int memory = ::memfd_create("marquel.conf", MFD_CLOEXEC);
+    QFile file;
+    if (memory < 0 || !file.open(memory, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) ||
+        file.write(text) != text.size() || !file.flush())
+        return std::make_unique<QSettings>(QStringLiteral("/dev/null"), QSettings::IniFormat);
+    // QSettings reads the whole file as it is made; the memory goes with the descriptor.
+    return std::make_unique<QSettings>(QStringLiteral("/proc/self/fd/%1").arg(memory),
+                                       QSettings::IniFormat);
+}
+
+QString SaveFeedSetup(const QString& path, const FeedSetup& setup) {
+    SettingsText read;
+    if (QFile::exists(path)) {
+        if (QFileInfo(path).isFile())
+            read = ReadSettingsText(path);
+        if (read.What != SettingsText::Outcome::Read)
+            return QCoreApplication::translate("SettingsFile", "%1 cannot be read").arg(path);
+    }
+    QByteArray text =
+        WithGeneralValue(read.Text, QStringLiteral("Source"), SourceListValue(setup.Sources));
     text =
         WithGeneralValue(text, QStringLiteral("Interval"), QString::number(setup.IntervalMinutes));
     text = WithGeneralValue(text, QStringLiteral("Notify"),
                             setup.Notify ? QStringLiteral("true") : QStringLiteral("false"));
+    if (read.Marked)
+        text.prepend(ByteOrderMark);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    std::string why;
+    if (!WriteFileWhole(QFile::encodeName(path).toStdString(), text.toStdString(), why))
         return QCoreApplication::translate("SettingsFile", "%1 cannot be written: %2")
-            .arg(path, file.errorString());
+            .arg(path, FromCp932(why));
     return {};
 }

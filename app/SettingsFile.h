@@ -6,8 +6,29 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QSettings;
+
+// A settings file written by hand stays small: a larger one is neither read nor rewritten.
+inline constexpr qint64 MaxSettingsBytes = 1 << 20;
+
+// What the settings file holds, read under MaxSettingsBytes. A UTF-8 byte-order mark, which some
+// editors write first, is taken off the text and put back when the program rewrites the file.
+struct SettingsText {
+    enum class Outcome { Read, Missing, TooLarge, Unreadable };
+    Outcome What = Outcome::Missing;
+    QByteArray Text;     // without the mark
+    bool Marked = false; // the file begins with the mark
+};
+// The file at path, which the caller has found to be a regular file when it exists.
+SettingsText ReadSettingsText(const QString& path);
+
+// `text` read as QSettings reads an INI file. QSettings reads only files: the text is handed to it
+// in one that lives in memory, so that what it reads is what was checked.
+std::unique_ptr<QSettings> ParsedSettings(const QByteArray& text);
 
 // text (a settings file in QSettings' INI format) with key set to value in the [General] group:
 // the key's first line there replaced, its later ones dropped, or the line added at the group's
@@ -26,6 +47,7 @@ struct FeedSetup {
     bool operator==(const FeedSetup&) const = default;
 };
 
-// Sets the setup's keys in the settings file at path, written atomically; a missing file and its
-// folder are created. Empty on success, else why it failed.
+// Sets the setup's keys in the settings file at path, written whole or not at all (a full disk
+// leaves it as it was); a missing file and its folder are created. Empty on success, else why it
+// failed.
 QString SaveFeedSetup(const QString& path, const FeedSetup& setup);

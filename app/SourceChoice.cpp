@@ -2,7 +2,9 @@
 
 #include "FeedConfig.h"
 #include "FeedText.h"
+#include "HttpUrl.h"
 #include "Opml.h"
+#include "SettingsFile.h"
 #include "SourceCacheFile.h"
 
 #include <QCommandLineParser>
@@ -166,7 +168,18 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
         return FailedStart(QCoreApplication::translate(
                                "SourceChoice", "The settings file %1 is %2, not a regular file")
                                .arg(settingsFile, what));
-    const QSettings settings(settingsFile, QSettings::IniFormat);
+    const SettingsText read = ReadSettingsText(settingsFile);
+    if (read.What == SettingsText::Outcome::TooLarge)
+        return FailedStart(QCoreApplication::translate("SourceChoice",
+                                                       "The settings file %1 is larger than %2 KiB")
+                               .arg(settingsFile)
+                               .arg(MaxSettingsBytes / 1024));
+    if (read.What != SettingsText::Outcome::Read)
+        return FailedStart(
+            QCoreApplication::translate("SourceChoice", "The settings file %1 cannot be read")
+                .arg(settingsFile));
+    const std::unique_ptr<QSettings> parsed = ParsedSettings(read.Text);
+    const QSettings& settings = *parsed;
     // A value with unquoted commas comes back as a list; an empty item (a trailing comma) is none.
     QStringList texts = settings.value(QStringLiteral("Source")).toStringList();
     texts.removeIf([](const QString& text) { return text.trimmed().isEmpty(); });
@@ -207,6 +220,14 @@ StartChoice FromSettingsFile(const QString& settingsFile) {
     return choice;
 }
 
+bool HoldsPassword(const std::string& source) {
+    return WithoutPassword(source) != source;
+}
+
+std::string Line(const QString& text) {
+    return (ProgramName + QStringLiteral(": ") + text + u'\n').toStdString();
+}
+
 StartChoice FromSourceOptions(const QStringList& values) {
     QString badText;
     const std::optional<std::vector<std::string>> sources = SourceUrls(values, badText);
@@ -220,7 +241,12 @@ StartChoice FromSourceOptions(const QStringList& values) {
             QCoreApplication::translate("SourceChoice", "At most %1 sources can be set, not %2.")
                 .arg(MaxSourceCount)
                 .arg(sources->size()));
-    return Choice(StartChoice::Action::Run, {}, *sources);
+    StartChoice choice = Choice(StartChoice::Action::Run, {}, *sources);
+    if (std::ranges::any_of(*sources, HoldsPassword))
+        choice.Warning = Line(QCoreApplication::translate(
+            "SourceChoice", "a password on the command line can be read by other users of this "
+                            "computer while Marquel runs; ~/.netrc keeps it private."));
+    return choice;
 }
 
 QString ImportNote(const QString& path, const OpmlReading& reading) {
@@ -239,6 +265,9 @@ QString ImportNote(const QString& path, const OpmlReading& reading) {
                     .arg(path)
                     .arg(reading.NotWebUrls) +
                 u'\n';
+    if (!reading.PrivateAddresses.empty())
+        note +=
+            path + QStringLiteral(": ") + PrivateAddressesLeftOut(reading.PrivateAddresses) + u'\n';
     return note;
 }
 
@@ -246,6 +275,9 @@ StartChoice FromOpmlFile(const QString& path, const QString& settingsFile) {
     const OpmlReading reading = ReadOpmlFile(path);
     if (!reading.Error.isEmpty())
         return Refusal(reading.Error);
+    if (reading.Sources.empty() && !reading.PrivateAddresses.empty())
+        return Refusal(path + QStringLiteral(": ") +
+                       PrivateAddressesLeftOut(reading.PrivateAddresses));
     if (reading.Sources.empty())
         return Refusal(
             QCoreApplication::translate("SourceChoice", "%1 lists no http or https feed.")
@@ -269,10 +301,14 @@ StartChoice Exported(const StartChoice& choice) {
     if (choice.Sources.empty())
         return Refusal(QCoreApplication::translate(
             "SourceChoice", "No source is set: there is nothing to export."));
-    std::vector<OpmlFeed> feeds;
-    for (const std::string& source : choice.Sources)
-        feeds.push_back({source, {}});
-    return Choice(StartChoice::Action::Print, WriteOpml(feeds).toStdString());
+    bool passwordLeftOut = false;
+    StartChoice exported = Choice(StartChoice::Action::Print,
+                                  ExportedOpml(choice.Sources, {}, passwordLeftOut).toStdString());
+    exported.Warning = choice.Warning;
+    if (passwordLeftOut)
+        exported.Warning += Line(QCoreApplication::translate(
+            "SourceChoice", "passwords are left out of the export; ~/.netrc can hold them."));
+    return exported;
 }
 
 } // namespace
@@ -344,6 +380,39 @@ OpmlReading ReadOpmlFile(const QString& path) {
     if (!reading.Error.isEmpty())
         reading.Error = path + QStringLiteral(": ") + reading.Error;
     return reading;
+}
+
+QString PrivateAddressesLeftOut(const std::vector<std::string>& addresses) {
+    constexpr qsizetype namedAtMost = 3;
+    if (addresses.empty())
+        return {};
+    QStringList named;
+    for (const std::string& address : addresses) {
+        if (named.size() == namedAtMost) {
+            named << QStringLiteral("…");
+            break;
+        }
+        named << EscapeControls(QString::fromStdString(address));
+    }
+    // Counted apart from the call: lupdate's parser never ends on a template inside it.
+    const auto count = int(addresses.size());
+    return QCoreApplication::translate(
+               "SourceChoice",
+               "%n address(es) on this machine or a private network left out (%1): a file's "
+               "sources are kept to public hosts; add such a source yourself to use it.",
+               nullptr, count)
+        .arg(named.join(QStringLiteral(", ")));
+}
+
+QByteArray ExportedOpml(const std::vector<std::string>& sources, const std::vector<QString>& titles,
+                        bool& passwordLeftOut) {
+    std::vector<OpmlFeed> feeds;
+    passwordLeftOut = false;
+    for (std::size_t n = 0; n < sources.size(); ++n) {
+        passwordLeftOut = passwordLeftOut || HoldsPassword(sources[n]);
+        feeds.push_back({WithoutPassword(sources[n]), n < titles.size() ? titles[n] : QString()});
+    }
+    return WriteOpml(feeds);
 }
 
 QString SettingsFilePath() {

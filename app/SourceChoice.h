@@ -22,6 +22,9 @@ struct StartChoice {
     };
     Action What = Action::Run;
     std::string Text;
+    // Said on stderr first whatever the action, in whole lines: what the user should know of
+    // how a login they gave is kept.
+    std::string Warning;
     std::vector<std::string> Sources; // absolute http or https URLs in ASCII, the user's order
     bool Notify = false;              // new headlines raise a desktop notification
     // How many refresh intervals (minutes in the shipped program) pass between two refreshes of
@@ -59,6 +62,14 @@ struct OpmlReading;
 // The sources the OPML file at path lists, at most MaxSourceCount; an Error naming the file when
 // it is no regular file (a FIFO would hold the reading), cannot be read or is no OPML.
 OpmlReading ReadOpmlFile(const QString& path);
+
+// The sentence saying that these addresses of a file were left out, naming a few of them; empty
+// for none.
+QString PrivateAddressesLeftOut(const std::vector<std::string>& addresses);
+
+// The sources as an OPML document, never with a password; passwordLeftOut says whether one was.
+QByteArray ExportedOpml(const std::vector<std::string>& sources, const std::vector<QString>& titles,
+                        bool& passwordLeftOut);
 
 // $XDG_CONFIG_HOME/marquel/marquel.conf, ~/.config/marquel/marquel.conf when that is not set.
 QString SettingsFilePath();

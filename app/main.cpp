@@ -35,6 +35,7 @@ StartChoice ChooseStartInUsersLanguage(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     InstallTranslations(application);
     StartChoice choice = ChooseStart(ArgumentsOf(argc, argv), SettingsFilePath());
+    std::fputs(choice.Warning.c_str(), stderr);
     if (choice.ImportedOpml)
         SaveImport(choice);
     return choice;

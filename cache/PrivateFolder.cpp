@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -76,6 +77,52 @@ std::string TemporaryName(const std::string& name) {
     return "." + name + "." + std::to_string(random() % 1000000000000) + ".new";
 }
 
+// `bytes` as `name` in the folder open as `folder`, through a synced file beside it; errno says
+// why when it fails. It gets keptMode, the permissions of the file it replaces; without one, a new
+// file's (0666 under the umask).
+bool WriteBeside(int folder, const std::string& name, std::string_view bytes,
+                 std::optional<mode_t> keptMode) {
+    const std::string temporary = TemporaryName(name);
+    const int file =
+        ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 keptMode.value_or(0666));
+    if (file < 0)
+        return false;
+    // A full disk may show only at the sync or the close; either failing keeps the old file.
+    bool written = (!keptMode || ::fchmod(file, *keptMode) == 0) && WriteAll(file, bytes) &&
+                   ::fsync(file) == 0;
+    int error = errno;
+    if (::close(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0) {
+        ::fsync(folder); // the rename is done; a folder that cannot be synced loses no data
+        return true;
+    }
+    error = written ? errno : error;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    errno = error;
+    return false;
+}
+
+// The file a path names once its links are followed; the path itself when nothing is there yet.
+std::string FinalPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+std::optional<mode_t> ModeOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return status.st_mode & 07777;
+}
+
 } // namespace
 
 std::optional<PrivateFolder> PrivateFolder::Open(const std::string& path, std::string& why) {
@@ -123,18 +170,20 @@ std::optional<std::string> PrivateFolder::Read(const std::string& name,
 }
 
 bool PrivateFolder::Write(const std::string& name, std::string_view bytes) const {
-    const std::string temporary = TemporaryName(name);
-    const int file = ::openat(Descriptor, temporary.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file < 0)
-        return false;
-    // A full disk may show only at the sync or the close; either failing keeps the old file.
-    bool written = WriteAll(file, bytes) && ::fsync(file) == 0;
-    written = ::close(file) == 0 && written;
-    if (written && ::renameat(Descriptor, temporary.c_str(), Descriptor, name.c_str()) == 0) {
-        ::fsync(Descriptor); // the rename is done; a folder that cannot be synced loses no data
-        return true;
-    }
-    ::unlinkat(Descriptor, temporary.c_str(), 0);
-    return false;
+    return WriteBeside(Descriptor, name, bytes, 0600);
+}
+
+bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string& why) {
+    const std::string target = FinalPath(path);
+    const std::size_t slash = target.rfind('/');
+    const std::string folderPath =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool written = folder >= 0 && WriteBeside(folder, name, bytes, ModeOf(target));
+    if (!written)
+        why = SystemError();
+    if (folder >= 0)
+        ::close(folder);
+    return written;
 }

@@ -37,3 +37,11 @@ private:
     explicit PrivateFolder(int descriptor) : Descriptor(descriptor) {}
     int Descriptor;
 };
+
+// `bytes` as the file at `path`, whole or not at all, the way PrivateFolder::Write writes, for the
+// files the user keeps anywhere (settings, window state, an OPML export): written to a new file
+// beside it, synced to the disk, then renamed over it. A link at `path` is written through to the
+// file it names, which keeps its permissions. False on any failed write, sync, close or rename,
+// the file at `path` then as it was and nothing left beside it; `why` then says why, for the
+// user, in code page 932 ("No space left on device").
+bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string& why);

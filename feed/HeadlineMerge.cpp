@@ -86,13 +86,31 @@ std::map<std::string, std::size_t> LinkOwners(const Sources& sources,
     return owners;
 }
 
+// The sources with each shared link's newest date on its owner's first item with that link, so
+// that a fresh copy in another source brings the owner's article up rather than losing it. The
+// owner's own repeats lend it nothing: alone, that source would show them where they stand.
+Sources WithNewestDatesOfLinks(Sources sources, const std::map<std::string, std::size_t>& owners) {
+    std::map<std::string, std::chrono::sys_seconds> elsewhere;
+    for (std::size_t source = 0; source < sources.size(); ++source)
+        for (const MergeItem& item : sources[source])
+            if (!item.Link.empty() && item.Date && owners.at(item.Link) != source) {
+                const auto [date, added] = elsewhere.try_emplace(item.Link, *item.Date);
+                date->second = std::max(date->second, *item.Date);
+            }
+    for (const auto& [link, date] : elsewhere) {
+        MergeItem& first = *std::ranges::find(sources[owners.at(link)], link, &MergeItem::Link);
+        first.Date = first.Date ? std::max(*first.Date, date) : date;
+    }
+    return sources;
+}
+
 } // namespace
 
 std::vector<RowOrigin> MergeSources(const Sources& sources,
                                     const std::vector<std::string>& addresses) {
     const std::map<std::string, std::size_t> owners = LinkOwners(sources, addresses);
     std::vector<RowOrigin> rows;
-    for (const RowOrigin& origin : CandidateOrder(sources)) {
+    for (const RowOrigin& origin : CandidateOrder(WithNewestDatesOfLinks(sources, owners))) {
         if (rows.size() == static_cast<std::size_t>(HeadlineRowCount))
             break;
         const std::string& link = ItemAt(sources, origin).Link;

@@ -31,6 +31,8 @@ struct RowOrigin {
 // give belongs to the first source, in the user's order, whose host serves it (the link's host is
 // the source's host, or lies under it, "www." aside), else to the first source that gives it: the
 // other sources' items with that link are left out, so no source can put its titles on another's
-// articles. A source's own repeats stay, as they would with that source alone.
+// articles, but the owner's first item with the link takes the newest date any source gives it,
+// so no fresh headline is lost to an older copy. A source's own repeats stay, at their own dates,
+// as they would with that source alone.
 std::vector<RowOrigin> MergeSources(const std::vector<std::vector<MergeItem>>& sources,
                                     const std::vector<std::string>& addresses = {});

@@ -1,8 +1,10 @@
 #include "Opml.h"
 
+#include "AddressReach.h"
 #include "CrowdedTags.h"
 #include "EntityExpansion.h"
 #include "FeedText.h"
+#include "HttpUrl.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -31,9 +33,12 @@ void Take(OpmlReading& reading, QStringView xmlUrl, std::size_t maxSources) {
         ++reading.NotWebUrls;
         return;
     }
-    if (std::ranges::find(reading.Sources, *url) != reading.Sources.end())
+    if (std::ranges::find(reading.Sources, *url) != reading.Sources.end() ||
+        std::ranges::find(reading.PrivateAddresses, *url) != reading.PrivateAddresses.end())
         return;
-    if (reading.Sources.size() < maxSources)
+    if (HostNamesPrivateNetwork(UrlHost(*url)))
+        reading.PrivateAddresses.push_back(*url);
+    else if (reading.Sources.size() < maxSources)
         reading.Sources.push_back(*url);
     else
         ++reading.LeftOut;

@@ -16,10 +16,14 @@ struct OpmlReading {
     std::vector<std::string> Sources;
     std::size_t LeftOut = 0;    // further addresses past that number
     std::size_t NotWebUrls = 0; // xmlUrl values that are no absolute http or https address
-    QString Error;              // why the file was refused; empty when it was read
+    // Addresses left out because they name this machine or a private network as written: a file
+    // is no one's word that such a service is meant to be asked. Each once, in document order.
+    std::vector<std::string> PrivateAddresses;
+    QString Error; // why the file was refused; empty when it was read
 };
 
-// The sources an OPML document lists, at most maxSources of them. A document that is no OPML,
+// The sources an OPML document lists, at most maxSources of them, none on this machine or a
+// private network. A document that is no OPML,
 // is malformed, or is over the feed reader's caps (8 MiB, entity expansion, attributes on a tag,
 // nesting) gives no sources and an Error. Never raises.
 OpmlReading ReadOpml(std::string_view document, std::size_t maxSources);

@@ -117,6 +117,16 @@ AddressAndLogin SplitLogin(std::string_view text) {
     return {Part(url.get(), CURLUPART_URL), std::move(login)};
 }
 
+std::string WithoutPassword(std::string_view text) {
+    const UrlHandle url = Parsed(text);
+    if (!url || !HasPart(url.get(), CURLUPART_PASSWORD))
+        return std::string(text);
+    curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
+    if (Part(url.get(), CURLUPART_USER).empty())
+        curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
+    return Part(url.get(), CURLUPART_URL);
+}
+
 std::string HostOf(std::string_view url) {
     const UrlHandle parsed = Parsed(url);
     return parsed ? Part(parsed.get(), CURLUPART_HOST) : std::string();

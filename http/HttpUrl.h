@@ -40,6 +40,11 @@ struct AddressAndLogin {
 };
 AddressAndLogin SplitLogin(std::string_view text);
 
+// `text` without the password of its user information, the user name kept (~/.netrc then gives
+// the password), for what is written or shown outside the program; `text` unchanged when it holds
+// none.
+std::string WithoutPassword(std::string_view text);
+
 // The host of an absolute address, as the user knows the source; empty when it has none.
 std::string HostOf(std::string_view url);
 

@@ -62,7 +62,7 @@ std::string FailureStatusText(int status) {
     if (const std::string_view phrase = StatusPhrase(status); !phrase.empty())
         text += " " + std::string(phrase);
     if (WantsLogin(status))
-        text += TextOf("Failure", " (the server wants a login: give it in the address, as "
-                                  "https://user:password@host/..., or in ~/.netrc)");
+        text += TextOf("Failure", " (the server wants a login: put it in ~/.netrc, readable by you "
+                                  "alone, or in the address as https://user:password@host/...)");
     return text;
 }

@@ -187,10 +187,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> (the server wants a login: give it in the address, as https://user:password@host/..., or in ~/.netrc)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The server&apos;s name cannot be found</source>
         <translation type="unfinished"></translation>
     </message>
@@ -224,6 +220,10 @@
     </message>
     <message>
         <source>more than %1 KiB stand before the root element</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (the server wants a login: put it in ~/.netrc, readable by you alone, or in the address as https://user:password@host/...)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -502,6 +502,25 @@ is kept in %4, one file per source; deleting it is always safe.
         <source>at most %1 sources can be set, not %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The settings file %1 is larger than %2 KiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a password on the command line can be read by other users of this computer while Marquel runs; ~/.netrc keeps it private.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>passwords are left out of the export; ~/.netrc can hold them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n address(es) on this machine or a private network left out (%1): a file&apos;s sources are kept to public hosts; add such a source yourself to use it.</source>
+        <translation>
+            <numerusform>%n address on this machine or a private network left out (%1): a file&apos;s sources are kept to public hosts; add such a source yourself to use it.</numerusform>
+            <numerusform>%n addresses on this machine or a private network left out (%1): a file&apos;s sources are kept to public hosts; add such a source yourself to use it.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SourcesDialog</name>
@@ -675,6 +694,10 @@ is kept in %4, one file per source; deleting it is always safe.
     </message>
     <message>
         <source>Re&amp;move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passwords are left out; ~/.netrc can hold them.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -187,10 +187,6 @@
         <translation>応答は別の種類の JSON で、JSON Feed ではありません</translation>
     </message>
     <message>
-        <source> (the server wants a login: give it in the address, as https://user:password@host/..., or in ~/.netrc)</source>
-        <translation>（サーバーがログインを求めています。アドレスに https://user:password@host/... のように書くか、~/.netrc に書いてください）</translation>
-    </message>
-    <message>
         <source>The server&apos;s name cannot be found</source>
         <translation>サーバーの名前が見つかりません</translation>
     </message>
@@ -225,6 +221,10 @@
     <message>
         <source>more than %1 KiB stand before the root element</source>
         <translation>ルート要素の前に %1 KiB を超えるデータがあります</translation>
+    </message>
+    <message>
+        <source> (the server wants a login: put it in ~/.netrc, readable by you alone, or in the address as https://user:password@host/...)</source>
+        <translation>（サーバーがログインを求めています。自分だけが読める ~/.netrc に書くか、アドレスに https://user:password@host/... のように書いてください）</translation>
     </message>
 </context>
 <context>
@@ -523,6 +523,24 @@ is kept in %4, one file per source; deleting it is always safe.
         <source>at most %1 sources can be set, not %2</source>
         <translation>ソースは %1 個までしか設定できません（%2 個あります）</translation>
     </message>
+    <message>
+        <source>The settings file %1 is larger than %2 KiB</source>
+        <translation>設定ファイル %1 が %2 KiB を超えています</translation>
+    </message>
+    <message>
+        <source>a password on the command line can be read by other users of this computer while Marquel runs; ~/.netrc keeps it private.</source>
+        <translation>コマンドラインのパスワードは、Marquel の実行中このコンピューターの他のユーザーから読めます。~/.netrc に書けば他人には見えません。</translation>
+    </message>
+    <message>
+        <source>passwords are left out of the export; ~/.netrc can hold them.</source>
+        <translation>パスワードはエクスポートに含めていません。~/.netrc に書いておけます。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n address(es) on this machine or a private network left out (%1): a file&apos;s sources are kept to public hosts; add such a source yourself to use it.</source>
+        <translation>
+            <numerusform>このコンピューターまたはプライベートネットワーク上のアドレス %n 件を除きました（%1）。ファイルから読み込むフィードは公開ホストに限ります。使うには自分で追加してください。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SourcesDialog</name>
@@ -693,6 +711,10 @@ is kept in %4, one file per source; deleting it is always safe.
     <message>
         <source>Re&amp;move</source>
         <translation>削除(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Passwords are left out; ~/.netrc can hold them.</source>
+        <translation>パスワードは含めていません。~/.netrc に書いておけます。</translation>
     </message>
 </context>
 <context>

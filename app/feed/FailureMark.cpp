@@ -1,5 +1,6 @@
 #include "FailureMark.h"
 
+#include "PlainText.h"
 #include "TShape.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ FailureMark::FailureMark(QWidget* window) : QWidget(window) {
 }
 
 void FailureMark::Show(const QString& details) {
-    setToolTip(details);
+    SetPlainTip(*this, details);
     setAccessibleDescription(details);
     setVisible(!details.isEmpty());
     raise();

@@ -31,8 +31,10 @@ QDateTime LocalTime(TimePoint time) {
         std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count());
 }
 
-SourceListing ListingOf(const SourceRefresh& source, const SourceHealth& health) {
-    SourceListing listing{source.Address(), QString::fromStdString(source.FeedTitle()), {}, {}};
+// `asSet` is the source as the user set it, with any login.
+SourceListing ListingOf(const std::string& asSet, const SourceRefresh& source,
+                        const SourceHealth& health) {
+    SourceListing listing{asSet, QString::fromStdString(source.FeedTitle()), {}, {}};
     if (source.LastSuccess() != TimePoint{})
         listing.LastSuccess = LocalTime(source.LastSuccess());
     if (const std::optional<TimePoint> until = source.AskedToWaitUntil())
@@ -142,10 +144,8 @@ void FeedMode::Refresh(bool revalidate) {
         queuedRefresh_ = queuedRefresh_.value_or(false) || revalidate;
         return;
     }
-    SourcesRun::Options options;
-    options.Revalidate = revalidate;
-    options.TimeOut = settings_.TimeOut;
-    run_ = std::make_unique<SourcesRun>(sources_, engine_, options, healths_);
+    run_ = std::make_unique<SourcesRun>(sources_, engine_,
+                                        RunOptions{startRun_, revalidate, settings_.TimeOut});
     // Queued, so that the run is out of its own signals when its end deletes it.
     connect(run_.get(), &SourcesRun::sourceDone, this, &FeedMode::SourceDone, Qt::QueuedConnection);
     connect(run_.get(), &SourcesRun::finished, this, &FeedMode::RunFinished, Qt::QueuedConnection);
@@ -241,12 +241,13 @@ void FeedMode::SetSources(std::vector<std::string> sources) {
     std::vector<std::unique_ptr<SourceRefresh>> refreshes;
     std::vector<SourceHealth> healths;
     for (const std::string& source : sources) {
-        const auto kept = std::ranges::find_if(sources_, [&](const auto& refresh) {
-            return refresh && refresh->Address() == SplitLogin(source).Address;
-        });
-        const bool stays = kept != sources_.end();
-        healths.push_back(stays ? healths_[std::size_t(kept - sources_.begin())] : SourceHealth{});
-        refreshes.push_back(stays ? std::move(*kept) : std::make_unique<SourceRefresh>(source));
+        // Set exactly as before, login included: a changed login takes effect at once.
+        const auto index =
+            static_cast<std::size_t>(std::ranges::find(addresses_, source) - addresses_.begin());
+        const bool stays = index < sources_.size() && sources_[index];
+        healths.push_back(stays ? healths_[index] : SourceHealth{});
+        refreshes.push_back(stays ? std::move(sources_[index])
+                                  : std::make_unique<SourceRefresh>(source));
     }
     for (const std::unique_ptr<SourceRefresh>& refresh : refreshes)
         refresh->Restart();
@@ -265,7 +266,7 @@ void FeedMode::ShowSourcesDialog() {
     }
     std::vector<SourceListing> sources;
     for (std::size_t n = 0; n < sources_.size(); ++n)
-        sources.push_back(ListingOf(*sources_[n], healths_[n]));
+        sources.push_back(ListingOf(addresses_[n], *sources_[n], healths_[n]));
     dialog_ = new SourcesDialog(
         sources, {{}, settings_.IntervalMinutes, settings_.Notify},
         [this](const FeedSetup& chosen) { return ApplyFromDialog(chosen); }, &form_);

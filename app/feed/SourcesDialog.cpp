@@ -1,6 +1,10 @@
 #include "SourcesDialog.h"
 
+#include "Cp932Text.h"
+#include "HttpUrl.h"
 #include "Opml.h"
+#include "PlainText.h"
+#include "PrivateFolder.h"
 #include "SourceChoice.h"
 
 #include <QCheckBox>
@@ -14,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,6 +56,7 @@ SourcesDialog::SourcesDialog(const std::vector<SourceListing>& sources, const Fe
 void SourcesDialog::BuildLayout() {
     setWindowTitle(tr("Marquel Sources"));
     introduction_ = new QLabel(this);
+    ShowAsPlainText(*introduction_);
     introduction_->setWordWrap(true);
     introduction_->hide();
     list_ = new QTreeWidget(this);
@@ -64,6 +68,7 @@ void SourcesDialog::BuildLayout() {
     address_->setAccessibleName(tr("Address of a feed or of a page that names one"));
     reason_ = new QLabel(this);
     reason_->setAccessibleName(tr("Message"));
+    ShowAsPlainText(*reason_); // it echoes addresses, file names and what a file holds
     reason_->setWordWrap(true);
     interval_ = new QSpinBox(this);
     interval_->setRange(1, MaxIntervalMinutes);
@@ -153,14 +158,17 @@ void SourcesDialog::SetIntroduction(const QString& text) {
 std::vector<std::string> SourcesDialog::Sources() const {
     std::vector<std::string> sources;
     for (int row = 0; row < list_->topLevelItemCount(); ++row)
-        sources.push_back(list_->topLevelItem(row)->text(AddressColumn).toStdString());
+        sources.push_back(
+            list_->topLevelItem(row)->data(AddressColumn, Qt::UserRole).toString().toStdString());
     return sources;
 }
 
 void SourcesDialog::AddRow(const SourceListing& source) {
     auto* item = new QTreeWidgetItem(list_);
     item->setText(TitleColumn, source.Title);
-    item->setText(AddressColumn, QString::fromStdString(source.Address));
+    // Shown without its password; kept whole for OK.
+    item->setText(AddressColumn, QString::fromStdString(WithoutPassword(source.Address)));
+    item->setData(AddressColumn, Qt::UserRole, QString::fromStdString(source.Address));
     item->setText(RefreshedColumn,
                   source.LastSuccess.isValid()
                       ? QLocale().toString(source.LastSuccess, QLocale::ShortFormat)
@@ -224,22 +232,26 @@ void SourcesDialog::ImportOpml(const QString& path) {
     if (reading.NotWebUrls > 0)
         message += u' ' + tr("%n address(es) skipped: not http or https.", nullptr,
                              static_cast<int>(reading.NotWebUrls));
+    if (!reading.PrivateAddresses.empty())
+        message += u' ' + PrivateAddressesLeftOut(reading.PrivateAddresses);
     Say(message);
     UpdateButtons();
 }
 
 void SourcesDialog::ExportOpml(const QString& path) {
-    std::vector<OpmlFeed> feeds;
-    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* item = list_->topLevelItem(row);
-        feeds.push_back({item->text(AddressColumn).toStdString(), item->text(TitleColumn)});
-    }
-    const QByteArray document = WriteOpml(feeds);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() ||
-        !file.commit())
-        return Say(tr("%1 cannot be written: %2").arg(path, file.errorString()));
-    Say(tr("Exported %n source(s) to %1.", nullptr, static_cast<int>(feeds.size())).arg(path));
+    std::vector<QString> titles;
+    for (int row = 0; row < list_->topLevelItemCount(); ++row)
+        titles.push_back(list_->topLevelItem(row)->text(TitleColumn));
+    bool passwordLeftOut = false;
+    const QByteArray document = ExportedOpml(Sources(), titles, passwordLeftOut);
+    std::string why;
+    if (!WriteFileWhole(QFile::encodeName(path).toStdString(), document.toStdString(), why))
+        return Say(tr("%1 cannot be written: %2").arg(path, FromCp932(why)));
+    QString message =
+        tr("Exported %n source(s) to %1.", nullptr, static_cast<int>(titles.size())).arg(path);
+    if (passwordLeftOut)
+        message += u' ' + tr("Passwords are left out; ~/.netrc can hold them.");
+    Say(message);
 }
 
 void SourcesDialog::Accept() {

@@ -21,7 +21,7 @@ class QSpinBox;
 class QTreeWidget;
 
 struct SourceListing {
-    std::string Address;
+    std::string Address;   // as the user set it, with any login: OK keeps it so
     QString Title;         // the feed's own title; empty while not known
     QDateTime LastSuccess; // invalid before the first good answer
     QString Status;        // what the source's last refresh said; empty when nothing to say
@@ -42,6 +42,7 @@ public:
 
     // A sentence above the list, for the first run.
     void SetIntroduction(const QString& text);
+    // The sources as the user set them, logins included.
     std::vector<std::string> Sources() const;
 
     void AddAddress(const QString& text);

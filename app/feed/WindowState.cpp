@@ -1,10 +1,11 @@
 #include "WindowState.h"
 
+#include "PrivateFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -43,15 +44,14 @@ std::optional<WindowPlace> LoadWindowPlace(const QString& path) {
     return WindowPlace{QPoint(*x, *y), *width};
 }
 
+// A place that cannot be written (a full disk) is simply not remembered: the last one stays.
 void SaveWindowPlace(const QString& path, const WindowPlace& place) {
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QJsonObject object{
         {"x", place.TopLeft.x()}, {"y", place.TopLeft.y()}, {"width", place.Width}};
-    file.write(QJsonDocument(object).toJson());
-    file.commit();
+    std::string why;
+    WriteFileWhole(QFile::encodeName(path).toStdString(),
+                   QJsonDocument(object).toJson().toStdString(), why);
 }
 
 WindowPlace PlaceOnScreens(const std::optional<WindowPlace>& remembered, const WindowPlace& layout,

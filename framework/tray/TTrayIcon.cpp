@@ -1,10 +1,12 @@
 #include "TTrayIcon.h"
 
+#include "PlainText.h"
 #include "TApplication.h"
 #include "TImageList.h"
 #include "TrayActivation.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -90,15 +92,21 @@ void TTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
 
 bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
     if (IsEmbeddedIconWindow(watched))
-        OnEmbeddedIconEvent(*event);
-    else if (event->type() == QEvent::WindowStateChange &&
-             watched == TApplication::Instance().MainForm())
+        return OnEmbeddedIconEvent(*static_cast<QWidget*>(watched), *event);
+    if (event->type() == QEvent::WindowStateChange &&
+        watched == TApplication::Instance().MainForm())
         HideMinimisedMainForm();
     return false;
 }
 
-void TTrayIcon::OnEmbeddedIconEvent(const QEvent& event) {
+// Qt's XEmbed icon shows its tooltip through QToolTip, which would read the hint's source names
+// and reasons as rich text; a StatusNotifier host gets it as the tooltip's title, plain text.
+bool TTrayIcon::OnEmbeddedIconEvent(QWidget& window, const QEvent& event) {
     embedded_ = true;
+    if (event.type() == QEvent::ToolTip) {
+        ShowPlainTip(static_cast<const QHelpEvent&>(event).globalPos(), hint_, &window);
+        return true;
+    }
     if (event.type() == QEvent::MouseButtonDblClick) {
         // Qt 6.4's XEmbed icon turns only a left double click into a DoubleClick activation;
         // right and middle ones arrive as a single Context or MiddleClick. Its window does get
@@ -108,6 +116,7 @@ void TTrayIcon::OnEmbeddedIconEvent(const QEvent& event) {
         // Qt takes the icon's window down when the tray goes away.
         OnTrayHostChanged();
     }
+    return false;
 }
 
 void TTrayIcon::OnTrayHostChanged() {

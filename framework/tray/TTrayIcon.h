@@ -46,7 +46,8 @@ private:
     void Hide();
     void MakeIconWhenHostIsThere();
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
-    void OnEmbeddedIconEvent(const QEvent& event);
+    // True when the event is taken.
+    bool OnEmbeddedIconEvent(QWidget& window, const QEvent& event);
     void OnTrayHostChanged();
     void HideMinimisedMainForm();
 

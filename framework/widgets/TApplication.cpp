@@ -2,6 +2,7 @@
 
 #include "Cp932Text.h"
 #include "ExceptionText.h"
+#include "PlainText.h"
 #include "SessionEnd.h"
 #include "StayOnTop.h"
 
@@ -113,7 +114,7 @@ void TApplication::ShowFailure(const std::string& message) {
 void TApplication::ShowBox(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::Ok,
                     BoxOwner());
-    box.setTextFormat(Qt::PlainText);
+    ShowAsPlainText(box); // the message may name a server's reason, a title or an address
     box.setWindowModality(Qt::ApplicationModal);
     exceptionBoxOpen_ = true;
     box.exec();

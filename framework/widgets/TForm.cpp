@@ -1,6 +1,7 @@
 #include "TForm.h"
 
 #include "Accessibility.h"
+#include "PlainText.h"
 #include "TApplication.h"
 
 #include <QCloseEvent>
@@ -22,7 +23,7 @@ bool TForm::event(QEvent* event) {
     if (hint.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help->globalPos(), hint, this);
+        ShowPlainTip(help->globalPos(), hint, this);
     return true;
 }
 

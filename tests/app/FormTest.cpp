@@ -12,6 +12,7 @@
 #include "LoopbackServer.h"
 #include "SourceCacheFile.h"
 #include "SourceRequest.h"
+#include "SourcesDialog.h"
 #include "TShape.h"
 #include "TestApplication.h"
 #include "Unit1.h"
@@ -19,13 +20,17 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -1171,11 +1176,77 @@ QString HintShownOver(const QWidget& control) {
     const QPoint point = control.geometry().center();
     QHelpEvent help(QEvent::ToolTip, point, Form1->mapToGlobal(point));
     QApplication::sendEvent(Form1, &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    return QToolTip::isVisible() ? ShownText(QToolTip::text()) : QString();
 }
 
 const QString LongTitle =
     QStringLiteral("Government announces a new plan for the regional railway lines");
+
+// The message under the address field, as the dialog shows it.
+QString DialogMessage(const SourcesDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->accessibleName() == QStringLiteral("Message"))
+            return ShownText(label->text(), label->textFormat());
+    return QStringLiteral("(no message)");
+}
+
+QByteArray FileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// A login stays where the user put it: OK keeps it, the list and an export show no password.
+TEST(SourcesDialogTest, KeepsEveryLoginThroughOkAndExportsNoPassword) {
+    QTemporaryDir folder;
+    const std::vector<std::string> set = {"https://me:secret@a.example/feed",
+                                          "https://b.example/rss"};
+    std::vector<std::string> applied;
+    SourcesDialog dialog({{set[0], QStringLiteral("A"), {}, {}}, {set[1], {}, {}, {}}}, {},
+                         [&](const FeedSetup& setup) {
+                             applied = setup.Sources;
+                             return QString();
+                         });
+    EXPECT_EQ(dialog.findChild<QTreeWidget*>()->topLevelItem(0)->text(1),
+              QStringLiteral("https://me@a.example/feed"));
+    const QString path = folder.filePath(QStringLiteral("out.opml"));
+    dialog.ExportOpml(path);
+    EXPECT_FALSE(FileText(path).contains("secret")) << FileText(path).toStdString();
+    EXPECT_TRUE(FileText(path).contains("xmlUrl=\"https://me@a.example/feed\""));
+    EXPECT_TRUE(DialogMessage(dialog).contains(QStringLiteral("Passwords are left out")))
+        << DialogMessage(dialog).toStdString();
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(applied, set);
+}
+
+// A file's local and private addresses are left out and counted; a file's own texts (its name,
+// its root element) are shown as they are.
+TEST(SourcesDialogTest, ImportLeavesOutPrivateAddressesAndShowsTheFilesTextsPlain) {
+    QTemporaryDir folder;
+    SourcesDialog dialog({}, {}, [](const FeedSetup&) { return QString(); });
+    const QString listing = folder.filePath(QStringLiteral("list.opml"));
+    QFile file(listing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<opml version=\"2.0\"><body>"
+               "<outline xmlUrl=\"http://127.0.0.1:8701/admin/reboot?confirm=1\"/>"
+               "<outline xmlUrl=\"https://news.example/rss\"/></body></opml>");
+    file.close();
+    dialog.ImportOpml(listing);
+    EXPECT_EQ(dialog.Sources(), std::vector<std::string>{"https://news.example/rss"});
+    EXPECT_TRUE(DialogMessage(dialog).contains(
+        QStringLiteral("on this machine or a private network left out "
+                       "(http://127.0.0.1:8701/admin/reboot?confirm=1)")))
+        << DialogMessage(dialog).toStdString();
+
+    const QString hostile = folder.filePath(QStringLiteral("<a href=\"x\">&amp;lt;.opml"));
+    QFile heading(hostile);
+    ASSERT_TRUE(heading.open(QIODevice::WriteOnly));
+    heading.write("<h1><img src=\"/tmp/marquel-no-such-picture.png\"/></h1>");
+    heading.close();
+    dialog.ImportOpml(hostile);
+    EXPECT_EQ(DialogMessage(dialog), hostile + QStringLiteral(": The file is not OPML that can be "
+                                                              "read: its root element is <h1>, "
+                                                              "not <opml>"));
+}
 
 } // namespace
 

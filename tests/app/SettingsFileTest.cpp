@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -61,6 +62,50 @@ TEST(SettingsRewrite, SavedSourcesReadBackAsTheyWere) {
     EXPECT_EQ(choice.Sources, std::vector<std::string>{"http://e.jp/"});
     EXPECT_FALSE(choice.Notify);
     EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("Window/Width").toInt(), 300);
+}
+
+// An import into a file that an editor began with a byte-order mark keeps its Interval and Notify,
+// and the mark stays first.
+TEST(SettingsRewrite, AFileWithAByteOrderMarkIsReadAndKeepsItsMark) {
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("marquel.conf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF[General]\nSource=http://a.jp/\nInterval=7\nNotify=true\n");
+    file.close();
+    StartChoice choice = ReadSettingsFile(path);
+    ASSERT_EQ(choice.What, StartChoice::Action::Run) << choice.Text;
+    EXPECT_EQ(choice.IntervalMinutes, 7);
+    ASSERT_EQ(SaveFeedSetup(path, {{"http://b.jp/"}, 7, true}), QString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              "\xEF\xBB\xBF[General]\nSource=http://b.jp/\nInterval=7\nNotify=true\n");
+}
+
+// Runs in a private mount namespace (tests/support/netns-run), on a small tmpfs filled up: the
+// file stays as it was and the failure says why.
+TEST(SettingsRewrite, AFullDiskIsToldAndLeavesTheFileWhole) {
+    if (qEnvironmentVariableIsEmpty("MARQUEL_PRIVATE_NETNS"))
+        GTEST_SKIP() << "mounts a tmpfs: only in a private mount namespace";
+    QTemporaryDir directory;
+    const QByteArray folder = QFile::encodeName(directory.path());
+    ASSERT_EQ(::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k"), 0);
+    const QString path = directory.filePath(QStringLiteral("marquel.conf"));
+    ASSERT_EQ(SaveFeedSetup(path, {{"http://a.jp/"}, 3, false}), QString());
+    QFile filler(directory.filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'x')) > 0) {
+    }
+    std::vector<std::string> many(16);
+    for (std::size_t n = 0; n < many.size(); ++n)
+        many[n] = "http://example.jp/" + std::string(1000, 'a') + std::to_string(n);
+    EXPECT_EQ(SaveFeedSetup(path, {many, 5, true}),
+              path + QStringLiteral(" cannot be written: No space left on device"));
+    const StartChoice choice = ReadSettingsFile(path);
+    EXPECT_EQ(choice.Sources, std::vector<std::string>{"http://a.jp/"});
+    EXPECT_EQ(choice.IntervalMinutes, 3);
+    filler.close();
+    ::umount(folder.constData());
 }
 
 TEST(SettingsRewrite, AFolderInTheFilesPlaceIsAnError) {

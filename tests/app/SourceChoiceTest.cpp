@@ -61,11 +61,24 @@ TEST_F(SourceChoiceTest, CommandLineWinsOverTheSettingsFile) {
     const char* invalid = "[General]\nSource=ftp://file.example.jp/rss\n";
     const std::string sixteen = SourceList(16);
     const std::string seventeen = SourceList(17);
+    const std::string overLarge =
+        std::string(valid) + ";" + std::string(1 << 20, 'x') + "\n"; // a comment past 1 MiB
     const ChoiceCase cases[] = {
         {"nothing set", {}, nullptr, Action::Run, {}},
         {"a file without Source", {}, "[General]\nOther=1\n", Action::Run, {}},
         {"an empty Source", {}, "[General]\nSource=\n", Action::Run, {}},
         {"the file", {}, valid, Action::Run, {"http://file.example.jp/rss"}},
+        {"the file after a byte-order mark",
+         {},
+         "\xEF\xBB\xBF[General]\nSource=http://file.example.jp/rss\n",
+         Action::Run,
+         {"http://file.example.jp/rss"}},
+        {"another group after the mark stays another",
+         {},
+         "\xEF\xBB\xBF[Window]\nSource=http://w.jp/\n[General]\nSource=http://g.jp/\n",
+         Action::Run,
+         {"http://g.jp/"}},
+        {"a file over 1 MiB", {}, overLarge.c_str(), Action::FailStart, {}},
         {"a quoted Source with a comma and a semicolon",
          {},
          "[General]\nSource=\"https://a.jp/f?x=1,2;y\"\n",
@@ -298,6 +311,54 @@ TEST_F(SourceChoiceTest, OpmlOnTheCommandLine) {
         EXPECT_EQ(choice.What, Action::Refuse) << choice.Text;
     }
     EXPECT_EQ(ChooseStart({"marquel", "--export-opml"}, Settings(nullptr)).What, Action::Refuse);
+}
+
+// A password given with --source is taken with a warning; an export never writes one and says so.
+TEST_F(SourceChoiceTest, APasswordOnTheCommandLineIsTakenAndNeverExported) {
+    const QStringList withLogin = {"marquel", "--source", "https://me:secret@a.jp/feed"};
+    const StartChoice run = ChooseStart(withLogin, Settings(nullptr));
+    EXPECT_EQ(run.What, Action::Run);
+    EXPECT_EQ(run.Sources, std::vector<std::string>{"https://me:secret@a.jp/feed"});
+    EXPECT_NE(run.Warning.find("~/.netrc"), std::string::npos) << run.Warning;
+    EXPECT_EQ(ChooseStart({"marquel", "--source", "https://a.jp/"}, Settings(nullptr)).Warning, "");
+
+    const StartChoice exported = ChooseStart(withLogin + QStringList{"--export-opml"}, {});
+    EXPECT_EQ(exported.What, Action::Print);
+    EXPECT_EQ(exported.Text.find("secret"), std::string::npos) << exported.Text;
+    EXPECT_NE(exported.Text.find("xmlUrl=\"https://me@a.jp/feed\""), std::string::npos);
+    EXPECT_NE(exported.Warning.find("passwords are left out"), std::string::npos)
+        << exported.Warning;
+    const StartChoice fromFile = ChooseStart(
+        {"marquel", "--export-opml"}, Settings("[General]\nSource=https://me:secret@a.jp/feed\n"));
+    EXPECT_EQ(fromFile.Text.find("secret"), std::string::npos) << fromFile.Text;
+    EXPECT_NE(fromFile.Warning.find("passwords are left out"), std::string::npos);
+}
+
+// The audit's file: an admin address on this machine among the feeds is left out and named.
+TEST_F(SourceChoiceTest, AnImportedFileBringsNoAddressOnThisMachineOrAPrivateNetwork) {
+    const QString opml = directory.filePath(QStringLiteral("subscriptions.opml"));
+    const auto write = [&opml](const char* outlines) {
+        QFile file(opml);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<opml version=\"2.0\"><body>") + outlines + "</body></opml>");
+    };
+    write("<outline xmlUrl=\"http://127.0.0.1:8701/admin/reboot?confirm=1\"/>"
+          "<outline xmlUrl=\"http://a.jp/1\"/>");
+    const StartChoice imported = ChooseStart({"marquel", "--import-opml", opml}, {});
+    EXPECT_EQ(imported.What, Action::Run);
+    EXPECT_EQ(imported.Sources, std::vector<std::string>{"http://a.jp/1"});
+    EXPECT_NE(imported.Text.find("private network left out "
+                                 "(http://127.0.0.1:8701/admin/reboot?confirm=1)"),
+              std::string::npos)
+        << imported.Text;
+
+    write("<outline xmlUrl=\"http://localhost/feed\"/>");
+    const StartChoice none = ChooseStart({"marquel", "--import-opml", opml}, {});
+    EXPECT_EQ(none.What, Action::Refuse);
+    EXPECT_NE(none.Text.find("http://localhost/feed"), std::string::npos) << none.Text;
+    EXPECT_EQ(ChooseStart({"marquel", "--source", "http://localhost/feed"}, {}).Sources,
+              std::vector<std::string>{"http://localhost/feed"})
+        << "an address the user typed is taken";
 }
 
 } // namespace

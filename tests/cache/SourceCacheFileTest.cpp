@@ -1,5 +1,7 @@
 #include "SourceCacheFile.h"
 
+#include "PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -250,6 +252,24 @@ TEST_F(CacheDirectory, AFullDiskLeavesTheLastFileWhole) {
     EXPECT_EQ(QDir(home.path() + "/marquel").entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{QString::fromStdString(SourceCacheName(Source))})
         << "nothing half-written is left";
+
+    // The files the user keeps (settings, window state, an export) are written the same way.
+    const std::string settings = home.path().toStdString() + "/marquel/marquel.conf";
+    std::string why;
+    filler.close();
+    ASSERT_TRUE(QFile::remove(home.path() + "/filler"));
+    ASSERT_TRUE(WriteFileWhole(settings, "[General]\nSource=http://example.jp/\n", why)) << why;
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'x')) > 0) {
+    }
+    EXPECT_FALSE(WriteFileWhole(settings, std::string(16384, 'y'), why));
+    EXPECT_EQ(why, "No space left on device");
+    QFile kept(QString::fromStdString(settings));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "[General]\nSource=http://example.jp/\n");
+    EXPECT_EQ(QDir(home.path() + "/marquel").entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QString::fromStdString(SourceCacheName(Source)), "marquel.conf"}))
+        << "nothing half-written is left";
     filler.close();
     ::umount(home.path().toUtf8().constData());
 }
@@ -258,6 +278,27 @@ TEST_F(CacheDirectory, AnUnwritableCacheHomeIsNoFailure) {
     qputenv("XDG_CACHE_HOME", "/proc/marquel-cannot-be-here");
     EXPECT_FALSE(SaveSourceState(FullState(), Source));
     EXPECT_EQ(LoadSourceState(Source), SourceState{});
+}
+
+// A settings file kept elsewhere behind a link stays there, with the permissions the user gave it.
+TEST_F(CacheDirectory, AWholeWriteGoesThroughALinkAndKeepsThePermissions) {
+    const std::string kept = home.path().toStdString() + "/dotfiles.conf";
+    const std::string link = home.path().toStdString() + "/marquel.conf";
+    std::string why;
+    ASSERT_TRUE(WriteFileWhole(kept, "old", why));
+    ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink(kept.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WriteFileWhole(link, "new", why)) << why;
+    struct stat status {};
+    ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(::stat(kept.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    QFile file(QString::fromStdString(kept));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "new");
+    EXPECT_FALSE(WriteFileWhole(home.path().toStdString() + "/no/such/folder/file", "x", why));
+    EXPECT_EQ(why, "No such file or directory");
 }
 
 } // namespace

@@ -52,9 +52,12 @@ TEST(MergeSources, OrdersNewestFirstThenUndatedInTurn) {
           {At(1, "b1"), Undated("b2")},
           {Undated("c1")}},
          {{1, 0}, {0, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}}},
-        {"a link from two sources is the first source's, even when another dates it later",
-         {{At(1, "same"), At(3, "a2")}, {At(2, "same"), Undated("a2")}},
-         {{0, 1}, {0, 0}}},
+        {"a link from two sources is the first source's, at the later date the other gives it",
+         {{At(0, "same"), At(5, "a2")}, {At(9, "same"), Undated("a2")}},
+         {{0, 0}, {0, 1}}},
+        {"an undated link takes the date another source gives it",
+         {{Undated("same"), At(5, "a2")}, {At(9, "same")}},
+         {{0, 0}, {0, 1}}},
         {"a source's own repeat stays",
          {{At(3, "x"), At(1, "x")}, {At(2, "y")}},
          {{0, 0}, {1, 0}, {0, 1}}},
@@ -73,6 +76,21 @@ TEST(MergeSources, OrdersNewestFirstThenUndatedInTurn) {
         const Origins rows = MergeSources(c.sources);
         EXPECT_EQ(rows, c.rows) << Described(c.sources, rows);
     }
+}
+
+// The audit's case: feed B lists A's article at 09:20, A itself at 08:00, and seven items of a
+// third feed fall between. The article is shown once, A's, at 09:20.
+TEST(MergeSources, AFreshCopyInAnotherSourceBringsTheOwnersArticleUp) {
+    const std::vector<std::string> addresses = {"https://a.example/feed", "https://b.example/feed",
+                                                "https://c.example/feed"};
+    Sources sources = {
+        {At(8 * 60, "https://a.example/story")}, {At(9 * 60 + 20, "https://a.example/story")}, {}};
+    for (int n = 0; n < 7; ++n)
+        sources[2].push_back(At(8 * 60 + 10 + n, "https://c.example/" + std::to_string(n)));
+    const Origins rows = MergeSources(sources, addresses);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0], (RowOrigin{0, 0})) << Described(sources, rows);
+    EXPECT_EQ(rows[1], (RowOrigin{2, 6}));
 }
 
 TEST(MergeSources, ALinkBelongsToTheSourceWhoseHostServesIt) {
@@ -95,10 +113,10 @@ TEST(MergeSources, ALinkBelongsToTheSourceWhoseHostServesIt) {
         {"no source serves it: the first source keeps it",
          {{At(1, "http://elsewhere.example/4")}, {}, {At(9, "http://elsewhere.example/4")}},
          {{0, 0}}},
-        {"the server's own repeats stay, the taker's item goes",
+        {"the server's own repeats stay, the taker's item goes and lends its date to the first",
          {{At(9, "https://news.example/5"), At(8, "https://other.example/x")},
           {At(2, "https://news.example/5"), At(1, "https://news.example/5")}},
-         {{0, 1}, {1, 0}, {1, 1}}},
+         {{1, 0}, {0, 1}, {1, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -144,6 +144,30 @@ TEST_P(OpmlRefusal, GivesNoSourcesAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Cases, OpmlRefusal, ::testing::ValuesIn(RefusalCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A file's addresses on this machine or a private network are listed apart and take no place
+// among the sources; the audit's local admin address first.
+TEST(OpmlRead, LeavesOutAddressesOnThisMachineOrAPrivateNetwork) {
+    const Sources privateOnes = {"http://127.0.0.1:8701/admin/reboot?confirm=1",
+                                 "http://localhost/feed",
+                                 "http://[::1]/feed",
+                                 "http://192.168.1.1/rss",
+                                 "http://10.0.0.1/rss",
+                                 "http://169.254.169.254/latest/meta-data/",
+                                 "http://[fd00::1]/rss",
+                                 "http://2130706433/rss"};
+    std::string outlines;
+    for (const std::string& address : privateOnes)
+        outlines += Outline(address) + Outline(address);
+    outlines += Outlines(16);
+    const OpmlReading reading = ReadOpml(Opml("2.0", outlines), 16);
+    EXPECT_EQ(reading.Sources, Numbered(16)) << "no place of the 16 taken";
+    EXPECT_EQ(reading.LeftOut, 0u);
+    ASSERT_EQ(reading.PrivateAddresses.size(), privateOnes.size());
+    for (const std::string& address : reading.PrivateAddresses)
+        EXPECT_TRUE(address.find("2130706433") == std::string::npos)
+            << "a number read as an address is judged as that address: " << address;
+}
+
 TEST(OpmlWrite, RoundTripsAddressesAndTitles) {
     const std::vector<OpmlFeed> feeds = {
         {"http://a.jp/rss?x=1&y=2", QString::fromUtf8("ニュース & \"話題\" <速報>")},

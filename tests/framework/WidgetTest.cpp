@@ -1,21 +1,29 @@
-// The component layer's widgets on the offscreen platform: labels, pictures, the timer and the
-// standard exception display.
+// The component layer's widgets on the offscreen platform: labels, pictures, the timer, the
+// standard exception display and texts from outside shown as they are.
 
+#include "Cp932Text.h"
 #include "ExceptionText.h"
+#include "PlainText.h"
 #include "TApplication.h"
+#include "TForm.h"
 #include "TImage.h"
 #include "TJPEGImage.h"
 #include "TLabel.h"
+#include "TNotifier.h"
 #include "TTimer.h"
 #include "TestApplication.h"
 
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
+#include <QToolTip>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -444,6 +452,67 @@ TEST(Timer, KeepsTickingAfterAFailedTickAndShowsOneBoxAtATime) {
     timer.SetEnabled(false);
     RunPostedWork();
     EXPECT_EQ(watcher.Boxes().size(), 1u);
+}
+
+// What feeds and servers have sent as titles, reasons and names: a picture from the disk, a
+// heading, an escaped entity that a second reading would turn into "<", a link, and a line break
+// with a run of blanks.
+const QStringList OutsideTexts = {
+    QStringLiteral("<img src=\"/tmp/marquel-no-such-picture.png\">"),
+    QStringLiteral("<h1>Heading</h1> and the rest"),
+    QStringLiteral("&amp;lt;"),
+    QStringLiteral("<a href=\"http://example.jp/\">link</a>"),
+    QStringLiteral("first line\nsecond  line"),
+};
+
+QString FormTooltipFor(const QString& hint) {
+    TForm form(&TApplication::Instance());
+    form.resize(100, 100);
+    form.OnHint = [&hint](QPoint) {
+        return hint;
+    };
+    QHelpEvent help(QEvent::ToolTip, {10, 10}, form.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&form, &help);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return shown;
+}
+
+// What a notification server that reads bodies as markup (an XML fragment, as Pango's markup is)
+// shows of a body: its text, tags dropped, references read.
+QString MarkupBodyShown(const QString& body) {
+    QXmlStreamReader markup(QStringLiteral("<markup>") + body + QStringLiteral("</markup>"));
+    markup.readNextStartElement();
+    const QString text = markup.readElementText(QXmlStreamReader::IncludeChildElements);
+    return markup.hasError() ? QStringLiteral("(not markup)") : text;
+}
+
+QString BoxTextFor(const QString& message) {
+    ErrorBoxWatcher watcher;
+    TApplication::Instance().ShowException(Exception(ToCp932(message)));
+    return watcher.Boxes().empty() ? QStringLiteral("(no box)")
+                                   : ShownText(watcher.Boxes()[0].text, watcher.Boxes()[0].format);
+}
+
+TEST(PlainText, EveryPlaceShowsTextsFromOutsideAsTheyAre) {
+    for (const QString& text : OutsideTexts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(ShownText(FormTooltipFor(text)), text) << "the form's tooltip";
+        QWidget widget;
+        SetPlainTip(widget, text);
+        EXPECT_EQ(ShownText(widget.toolTip()), text) << "a widget's tooltip";
+        QLabel label(text);
+        ShowAsPlainText(label);
+        EXPECT_EQ(ShownText(label.text(), label.textFormat()), text) << "a label";
+        EXPECT_EQ(BoxTextFor(text), text + u'.') << "the error box";
+        EXPECT_EQ(NotificationBody(text, {QStringLiteral("body")}), text)
+            << "a server that reads bodies as plain text";
+        EXPECT_EQ(MarkupBodyShown(NotificationBody(
+                      text, {QStringLiteral("body"), QStringLiteral("body-markup")})),
+                  text)
+            << "a server that reads markup in bodies";
+    }
+    EXPECT_EQ(PlainTipText({}), QString()) << "no text, no tooltip";
 }
 
 } // namespace

@@ -48,12 +48,12 @@ test_failures_after_a_good_start_open_no_box() {
     wait_for 10 has_rows || fail "no rows at start"
     nothing_failing || fail "failing at start: $(tree failing)"
     expect_quiet_failure "404 Not Found" 3 "$WORK/status" eval 'echo 404 >"$WORK/status"'
-    expect_quiet_failure "401 Unauthorized (the server wants a login: give it in the address, as https://user:password@host/..., or in ~/.netrc)" \
+    expect_quiet_failure "401 Unauthorized (the server wants a login: put it in ~/.netrc, readable by you alone, or in the address as https://user:password@host/...)" \
         3 "$WORK/status" eval 'echo 401 >"$WORK/status"'
     expect_quiet_failure "Timed out after 30 s" 1 "$WORK/delay" eval 'echo 40 >"$WORK/delay"'
     local want
     want=$(printf 'marquel.refresh: %s\n' "$HOST: failing: 404 Not Found" "$HOST: answering again" \
-        "$HOST: failing: 401 Unauthorized (the server wants a login: give it in the address, as https://user:password@host/..., or in ~/.netrc)" \
+        "$HOST: failing: 401 Unauthorized (the server wants a login: put it in ~/.netrc, readable by you alone, or in the address as https://user:password@host/...)" \
         "$HOST: answering again" "$HOST: failing: Timed out after 30 s" "$HOST: answering again")
     [ "$(log_lines)" = "$want" ] || fail "log lines: $(log_lines | paste -sd'|')"
     wmctrl -i -c "$WINDOW"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The shipped binary's window with a source set, under a window manager: a refresh that brings a
-# new item raises one desktop notification (Notify=true) naming the feed and the title, whose
+# new item raises one desktop notification (Notify=true) naming the feed and the title (as written,
+# to a server that reads no markup in bodies), whose
 # default action opens the item in the desktop's browser; the window widened by the window manager
 # keeps its seven rows and shows wider titles; moved and widened, it comes back there after a
 # restart, while a remembered place off every screen is ignored.
@@ -47,11 +48,11 @@ restart() {
 test_a_new_headline_is_notified_and_opens() {
     sleep $((TICK + 1)) # a refresh with nothing new raises nothing
     [ "$(notification_count)" -eq 0 ] || fail "notified without a new headline: $(cat "$NOTES")"
-    replace_page feed '<item><title>Fresh news</title><link>http://example.jp/fresh</link></item>'
+    replace_page feed '<item><title>Fresh &lt;b&gt;news&lt;/b&gt; &amp;amp;</title><link>http://example.jp/fresh</link></item>'
     wait_for $((TICK * 2 + 5)) has_notifications 1 || fail "no notification of the new headline"
     sleep $((TICK + 1))
     [ "$(notification_count)" -eq 1 ] || fail "notifications: $(cat "$NOTES")"
-    [ "$(cut -f2- "$NOTES")" = "$(printf 'Nachrichten\tFresh news\tdefault,Open')" ] ||
+    [ "$(cut -f2- "$NOTES")" = "$(printf 'Nachrichten\tFresh <b>news</b> &amp;\tdefault,Open')" ] ||
         fail "notification: $(cat "$NOTES")"
     dbus-send --session --type=method_call --dest=org.freedesktop.Notifications \
         /org/freedesktop/Notifications \

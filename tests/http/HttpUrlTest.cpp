@@ -117,6 +117,17 @@ TEST(SplitLogin, TakesTheLoginOutOfTheAddress) {
     }
 }
 
+TEST(WithoutPassword, KeepsTheUserAndDropsOnlyThePassword) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://user:pa%3Ass@host/feed", "https://user@host/feed"},
+        {"https://:secret@host/feed", "https://host/feed"},
+        {"http://me@host:8080/a?b", "http://me@host:8080/a?b"},
+        {"HTTP://Host/a b", "HTTP://Host/a b"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(WithoutPassword(text), shown) << text;
+}
+
 TEST(SameOrigin, OnlyTheSameSchemeHostAndPortShareALogin) {
     EXPECT_TRUE(SameOrigin("https://host/feed", "https://HOST:443/other"));
     EXPECT_TRUE(SameOrigin("http://host:8080/a", "http://host:8080/b"));

@@ -5,8 +5,8 @@
 namespace {
 
 TEST(FailureStatusText, NamesTheStatusInWordsAndAsksForALoginWhereOneIsWanted) {
-    const std::string login = " (the server wants a login: give it in the address, as "
-                              "https://user:password@host/..., or in ~/.netrc)";
+    const std::string login = " (the server wants a login: put it in ~/.netrc, readable by you "
+                              "alone, or in the address as https://user:password@host/...)";
     const std::pair<int, std::string> cases[] = {
         {404, "404 Not Found"},
         {410, "410 Gone"},

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -23,7 +24,8 @@ void ErrorBoxWatcher::Inspect() {
         if (box->property("seen").toBool())
             continue;
         box->setProperty("seen", true);
-        boxes_.push_back({box->windowTitle(), box->text(), static_cast<int>(box->icon())});
+        boxes_.push_back(
+            {box->windowTitle(), box->text(), static_cast<int>(box->icon()), box->textFormat()});
     }
     mostOpen_ = std::max(mostOpen_, open);
     if (hold_ && hold_())
@@ -46,6 +48,14 @@ bool TimeLeft(int milliseconds, long long startedAt) {
 void SpinOnce() {
     QApplication::processEvents(QEventLoop::AllEvents, 5);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+QString ShownText(const QString& text, Qt::TextFormat format) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
 }
 
 void RunPostedWork() {

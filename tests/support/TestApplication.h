@@ -39,7 +39,12 @@ struct ShownBox {
     QString title;
     QString text;
     int icon;
+    Qt::TextFormat format;
 };
+
+// What a Qt label, box or tooltip given `text` in `format` draws: the characters of the document
+// that rich text makes (Qt's own guess decides for AutoText), plain text as it is.
+QString ShownText(const QString& text, Qt::TextFormat format = Qt::AutoText);
 
 // Closes every application-modal box as soon as it opens and remembers what it showed.
 class ErrorBoxWatcher {
