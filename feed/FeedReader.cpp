@@ -122,9 +122,17 @@ struct ItemFields {
     ItemTime Changed;   // <dc:date>, <updated> or <modified>: for items without a publication date
 };
 
+std::u16string_view Utf16(const QString& text) {
+    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
 class FeedParser {
 public:
+    // Raises CrowdedTagError for a text with a tag that the reader would take in square time:
+    // the count runs on the very text the reader is given, mended or not.
     FeedParser(QString text, QUrl address) : text_(std::move(text)), scope_(std::move(address)) {
+        if (HoldsCrowdedTag(Utf16(text_), TagSyntax::Xml, MaxAttributesPerTag))
+            throw CrowdedTagError();
         xml_.setEntityResolver(&entities_);
     }
 
@@ -436,10 +444,6 @@ std::optional<SourceReading> FeedParser::Read(bool declaresXml) {
     return std::nullopt;
 }
 
-std::u16string_view Utf16(const QString& text) {
-    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
-}
-
 SourceReading TooMuchText() {
     return Failure(
         QCoreApplication::translate("Failure", "The feed expands to more than 8 MiB of text"));
@@ -448,8 +452,6 @@ SourceReading TooMuchText() {
 // The reading of an answer that is a feed, or fails as XML; nothing for a page. A feed that fails
 // is read once more with what browsers forgive mended; the faults of what then fails are told.
 std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
-    if (HoldsCrowdedTag(Utf16(text), TagSyntax::Xml, MaxAttributesPerTag))
-        throw CrowdedTagError();
     const bool declaresXml = DeclaresXml(text);
     FeedParser parser(std::move(text), base);
     std::optional<SourceReading> reading = parser.Read(declaresXml);

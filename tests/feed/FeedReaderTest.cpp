@@ -610,6 +610,8 @@ TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
         {"80,000 attributes", Rss2("<item><title" + Attributes(80000) + ">T</title></item>"),
          crowded},
         {"non-ASCII attribute names", Rss2("<item" + Attributes(65, '"', "名") + "/>"), crowded},
+        {"a tag that a control character hides until the mending drops it",
+         Rss2("<item><\x01title" + Attributes(65) + ">T</title></item>"), crowded},
         {"an HTML tag with attributes without values",
          "<html><head>" + feedLink + ValuelessAttributes(65) + "></head></html>", crowded},
         {"an HTML tag split by a \"<\" in a quoted value",
@@ -650,6 +652,8 @@ TEST(ReadSource, TagsWithinTheBoundsAreRead) {
         Kind kind;
     } cases[] = {
         {"64 attributes", Rss2(Item("<t" + Attributes(64) + ">T</t>", "http://a.jp/")), Kind::Feed},
+        {"64 attributes on a tag the mending makes whole",
+         Rss2(Item("<\x01t" + Attributes(64) + ">T</t>", "http://a.jp/")), Kind::Feed},
         {"a megabyte in one value", Rss2("<item><title a=\"" + longValue + "\">T</title></item>"),
          Kind::Feed},
         {"a DTD of 50 KiB of declarations",
