@@ -9,6 +9,7 @@
 #include "JsonFeed.h"
 #include "MediaType.h"
 #include "ReadingCaps.h"
+#include "ReadingStop.h"
 #include "XmlRecovery.h"
 
 #include <QCoreApplication>
@@ -130,7 +131,8 @@ class FeedParser {
 public:
     // Raises CrowdedTagError for a text with a tag that the reader would take in square time:
     // the count runs on the very text the reader is given, mended or not.
-    FeedParser(QString text, QUrl address) : text_(std::move(text)), scope_(std::move(address)) {
+    FeedParser(QString text, QUrl address, std::stop_token stop)
+        : text_(std::move(text)), scope_(std::move(address)), stop_(std::move(stop)) {
         if (HoldsCrowdedTag(Utf16(text_), TagSyntax::Xml, MaxAttributesPerTag))
             throw CrowdedTagError();
         xml_.setEntityResolver(&entities_);
@@ -167,6 +169,7 @@ private:
     BaseScope scope_;
     std::vector<qsizetype> namespacesInScope_{0}; // at each open depth, the root's parent first
     DtdRules dtd_;
+    StopCheck stop_;
 };
 
 // The reader looks a prefix up through every namespace declared around it.
@@ -198,6 +201,7 @@ QXmlStreamReader::TokenType FeedParser::ReadToken() {
 }
 
 QXmlStreamReader::TokenType FeedParser::Next() {
+    stop_.Step();
     const QXmlStreamReader::TokenType token = ReadToken();
     dtd_.Check(xml_, QStringView(text_).sliced(std::min(xml_.characterOffset(), text_.size())),
                {MaxTextSize, MaxEntityReferences});
@@ -415,9 +419,9 @@ QString WhatThePlainPageIs(std::string_view answer, const std::optional<FeedLink
                    "or holds the headline block");
 }
 
-SourceReading PageReading(std::string_view answer, const QUrl& address) {
+SourceReading PageReading(std::string_view answer, const QUrl& address, std::stop_token stop) {
     SourceReading reading;
-    const std::optional<FeedLinkInPage> link = FindFeedLink(answer);
+    const std::optional<FeedLinkInPage> link = FindFeedLink(answer, std::move(stop));
     if (link) {
         const QUrl base = link->Base.isEmpty() ? address : address.resolved(QUrl(link->Base));
         reading.FeedUrl = KeptLink(base, link->Href);
@@ -451,9 +455,10 @@ SourceReading TooMuchText() {
 
 // The reading of an answer that is a feed, or fails as XML; nothing for a page. A feed that fails
 // is read once more with what browsers forgive mended; the faults of what then fails are told.
-std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
+std::optional<SourceReading> FeedReading(QString text, const QUrl& base,
+                                         const std::stop_token& stop) {
     const bool declaresXml = DeclaresXml(text);
-    FeedParser parser(std::move(text), base);
+    FeedParser parser(std::move(text), base, stop);
     std::optional<SourceReading> reading = parser.Read(declaresXml);
     if (!reading || reading->What != SourceReading::Kind::Failure || !parser.MayBeMended())
         return reading;
@@ -464,7 +469,7 @@ std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
         return reading;
     if (mended->size() > static_cast<std::size_t>(MaxTextSize))
         return TooMuchText();
-    return FeedParser(QString::fromStdU16String(*mended), base).Read(declaresXml);
+    return FeedParser(QString::fromStdU16String(*mended), base, stop).Read(declaresXml);
 }
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
@@ -487,11 +492,13 @@ bool IsXmlMediaType(const MediaType& type) {
 } // namespace
 
 SourceReading ReadSource(std::string_view answer, std::string_view address,
-                         std::string_view contentType) {
+                         std::string_view contentType, std::stop_token stop) {
     const QUrl base(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
     const MediaType type = ParseMediaType(contentType);
     if (LooksLikeJson(answer, type)) {
-        if (std::optional<SourceReading> json = JsonFeedReading(answer, base, type.Essence))
+        std::optional<SourceReading> json = JsonFeedReading(answer, base, type.Essence);
+        EndIfStopped(stop); // Qt parses JSON in one call: the stop is looked at after it
+        if (json)
             return std::move(*json);
     }
     std::string unknownEncoding;
@@ -503,8 +510,8 @@ SourceReading ReadSource(std::string_view answer, std::string_view address,
                 .arg(QString::fromStdString(unknownEncoding)));
     try {
         // The decoded text is gone before a page is scanned: two copies of a big page cost more.
-        std::optional<SourceReading> feed = FeedReading(std::move(*text), base);
-        return feed ? std::move(*feed) : PageReading(answer, base);
+        std::optional<SourceReading> feed = FeedReading(std::move(*text), base, stop);
+        return feed ? std::move(*feed) : PageReading(answer, base, std::move(stop));
     } catch (const CrowdedTagError&) {
         return Failure(QCoreApplication::translate(
                            "Failure", "The answer holds a tag with more than %1 attributes, "

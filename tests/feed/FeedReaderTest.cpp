@@ -1,9 +1,11 @@
 #include "FeedReader.h"
 
+#include "Exception.h"
 #include "FeedTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <span>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -893,6 +895,23 @@ TEST(ReadSource, EveryPrefixOfAFeedGivesItsCompleteItemsOrFails) {
             RowsOf(reading),
             Padded(Rows(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(complete))))
             << size;
+    }
+}
+
+// A refresh being cancelled ends the reading of an answer of any kind by raising EAbort, which
+// the standard display shows nothing for; an empty stop reads as before.
+TEST(ReadSource, ARequestedStopEndsTheReading) {
+    std::stop_source stop;
+    stop.request_stop();
+    const std::pair<const char*, std::string> cases[] = {
+        {"a feed", Rss2(ManyItems(2000))},
+        {"a page", "<html><body>" + Repeated("<p>Some text.</p>", 20000) + "</body></html>"},
+        {"a JSON Feed", JsonFeed(R"({"title": "A", "url": "http://a.jp/"})")},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(ReadSource(answer, Address, {}, stop.get_token()), EAbort);
+        EXPECT_NO_THROW(ReadSource(answer, Address, {}, std::stop_source().get_token()));
     }
 }
 
