@@ -2,6 +2,7 @@
 
 #include "CrowdedTags.h"
 #include "EntityExpansion.h"
+#include "FeedNamespaces.h"
 #include "FeedText.h"
 #include "HtmlScan.h"
 #include "HtmlText.h"
@@ -21,11 +22,11 @@
 
 namespace {
 
-const QString AtomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
+const QString AtomNamespace = QStringView(AtomNamespaceName).toString();
 const QString Atom03Namespace = QStringLiteral("http://purl.org/atom/ns#");
 const QString XmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
-const QString RdfNamespace = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
-const QString DublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/1.1/");
+const QString RdfNamespace = QStringView(RdfNamespaceName).toString();
+const QString DublinCoreNamespace = QStringView(DublinCoreNamespaceName).toString();
 
 // Where a format keeps its items: their element name and their depth (the root is depth 1).
 struct ItemPlace {
@@ -37,7 +38,8 @@ struct ItemPlace {
 std::optional<ItemPlace> ItemPlaceOf(const QXmlStreamReader& root) {
     const QStringView name = root.name();
     const QStringView space = root.namespaceUri();
-    if (name == u"rss" && space.isEmpty())
+    // RSS has no namespace, but some feeds put its elements in one of their own as the default.
+    if (name == u"rss" && root.prefix().isEmpty())
         return ItemPlace{QStringLiteral("item"), 3, 3}; // rss/channel/item, rss/channel/title
     if (name == u"RDF" && space == RdfNamespace)
         return ItemPlace{QStringLiteral("item"), 2, 3}; // items beside the channel
@@ -118,6 +120,7 @@ struct ItemFields {
     std::optional<QString> Title;
     std::optional<QString> DcTitle; // <dc:title>: for items that give no title of their own
     std::string Link;               // <link> of RSS, the alternate <link> of Atom
+    std::string AtomLink;           // an alternate Atom <link> in an item of another format
     std::string Permalink;          // <guid> of RSS, unless it says it is no permalink
     ItemTime Published; // <pubDate> of RSS, <published> of Atom, <issued> or <created> of Atom 0.3
     ItemTime Changed;   // <dc:date>, <updated> or <modified>: for items without a publication date
@@ -125,6 +128,13 @@ struct ItemFields {
 
 std::u16string_view Utf16(const QString& text) {
     return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
+// An item's own link, else an Atom link it borrows, else its permalink.
+std::string RowLink(const ItemFields& fields) {
+    if (!fields.Link.empty())
+        return fields.Link;
+    return fields.AtomLink.empty() ? fields.Permalink : fields.AtomLink;
 }
 
 class FeedParser {
@@ -160,6 +170,7 @@ private:
     QString LinkText();
     QString Title();
     bool IsAlternateLink() const;
+    std::string AtomHref() const;
     bool IsFeedTitle(const ItemPlace& items, const std::string& found) const;
 
     QString text_;
@@ -255,7 +266,7 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
             HeadlineRow& row = reading.Rows[count];
             const std::optional<QString>& title = fields.Title ? fields.Title : fields.DcTitle;
             row.Title = title ? TitleCaption(*title) : std::string();
-            row.Link = fields.Link.empty() ? fields.Permalink : fields.Link;
+            row.Link = RowLink(fields);
             reading.Dates.push_back(fields.Published ? fields.Published : fields.Changed);
         }
         ++count;
@@ -283,6 +294,9 @@ ItemFields FeedParser::ReadItem() {
         else if (xml_.namespaceUri() == DublinCoreNamespace && xml_.name() == u"title" &&
                  !fields.DcTitle)
             fields.DcTitle = Title();
+        else if (xml_.namespaceUri() == AtomNamespace && xml_.name() == u"link" &&
+                 fields.AtomLink.empty() && IsAlternateLink())
+            fields.AtomLink = AtomHref();
     }
     return fields;
 }
@@ -295,8 +309,7 @@ void FeedParser::ReadItemField(ItemFields& fields, const QString& itemNamespace)
         fields.Title = Title();
     } else if (name == u"link" && atom) {
         if (fields.Link.empty() && IsAlternateLink())
-            fields.Link = KeptLink(scope_.Current(),
-                                   xml_.attributes().value(QLatin1String("href")).toString());
+            fields.Link = AtomHref();
     } else if (name == u"link" && fields.Link.empty()) {
         const QUrl base = scope_.Current();
         fields.Link = KeptLink(base, LinkText());
@@ -352,17 +365,18 @@ QString FeedParser::LinkText() {
 }
 
 // How a title holds its words.
-enum class TitleForm { Text, Html, Base64Text, Base64Html };
+enum class TitleForm { Text, Html, Base64Text, Base64Html, TextOrHtml };
 
 // Atom's type "html" holds escaped markup, "xhtml" markup of its own; Atom 0.3 says how with its
-// mode ("escaped", "base64", else inline) and its media type.
+// mode ("escaped", "base64", else inline) and its media type. RSS does not say: its titles are
+// text, or HTML escaped, as their writers please.
 TitleForm TitleFormOf(const QXmlStreamReader& xml) {
     const QXmlStreamAttributes& attributes = xml.attributes();
     const QStringView type = attributes.value(QLatin1String("type")).trimmed();
     if (xml.namespaceUri() == AtomNamespace)
         return type == u"html" ? TitleForm::Html : TitleForm::Text;
     if (xml.namespaceUri() != Atom03Namespace)
-        return TitleForm::Text;
+        return TitleForm::TextOrHtml;
     const QStringView mode = attributes.value(QLatin1String("mode")).trimmed();
     const bool html = type.compare(u"text/html", Qt::CaseInsensitive) == 0 ||
                       type.compare(u"application/xhtml+xml", Qt::CaseInsensitive) == 0;
@@ -378,7 +392,9 @@ QString FeedParser::Title() {
     text.truncate(MaxFieldSize);
     if (form == TitleForm::Base64Text || form == TitleForm::Base64Html)
         text = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
-    return form == TitleForm::Html || form == TitleForm::Base64Html ? TextOfHtml(text) : text;
+    const bool html = form == TitleForm::Html || form == TitleForm::Base64Html ||
+                      (form == TitleForm::TextOrHtml && HoldsHtmlTag(Utf16(text)));
+    return html ? TextOfHtml(text) : text;
 }
 
 // The first title beside the items (Atom) or in the channel (RSS) that says something; items
@@ -392,6 +408,10 @@ bool FeedParser::IsAlternateLink() const {
     const QStringView rel = xml_.attributes().value(QLatin1String("rel")).trimmed();
     return rel.isEmpty() || rel == u"alternate" ||
            rel == u"http://www.iana.org/assignments/relation/alternate";
+}
+
+std::string FeedParser::AtomHref() const {
+    return KeptLink(scope_.Current(), xml_.attributes().value(QLatin1String("href")).toString());
 }
 
 // What an answer that is no feed and names no usable feed is, in words: gzip bytes sent without
