@@ -149,6 +149,31 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
                  [](int) { return std::string("<p0:x p0:a='' p0:b='' p0:c=''/>"); },
                  "</channel></rss>");
          }},
+        {"feed_undeclared_prefixed_names_mended_to_8MiB",
+         [] {
+             return Repeated(
+                 "<rss><channel>",
+                 [](int) { return std::string("<p0:x p0:a='' p1:b='' p2:c=''/>"); },
+                 "</channel></rss>");
+         }},
+        {"feed_comments_before_the_declaration_to_8MiB",
+         [] {
+             return Repeated(
+                 "", [](int) { return std::string("<!-- banner -->\n"); },
+                 "<?xml version=\"1.0\"?><rss><channel><item><title>T</title></item></channel>"
+                 "</rss>");
+         }},
+        {"feed_rss_html_titles_to_8MiB",
+         [] {
+             return Repeated(
+                 "<rss><channel>",
+                 [](int) {
+                     return std::string("<item><title>&lt;p&gt;&lt;b&gt;x&lt;/b&gt; &amp;amp; "
+                                        "&lt;script&gt;a&lt;b&lt;/script&gt;y&lt;/p&gt;</title>"
+                                        "</item>");
+                 },
+                 "</channel></rss>");
+         }},
         {"feed_nested_255_deep_to_8MiB",
          [] {
              std::string open, close;

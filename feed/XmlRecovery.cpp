@@ -177,7 +177,10 @@ private:
 
 class Mender {
 public:
-    Mender(std::u16string_view text, std::size_t limit) : text_(text), limit_(limit) {}
+    // The mended text is about as long as the text: reserved once, it is never moved as it grows.
+    Mender(std::u16string_view text, std::size_t limit) : text_(text), limit_(limit) {
+        out_.reserve(std::min(text.size(), limit) + 1);
+    }
 
     std::optional<std::u16string> Mend() {
         while (at_ < text_.size() && out_.size() <= limit_) {

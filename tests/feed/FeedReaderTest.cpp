@@ -269,6 +269,11 @@ TEST(ReadSource, RecoversWhatBrowsersForgive) {
          "<dc:title>Second</dc:title><atom:link href=\"http://example.com/2\"/></item>"
          "</channel></rss>",
          {{"First", "http://example.com/1"}, {"Second", "http://example.com/2"}}},
+        {"an RSS 1.0 root whose rdf: prefix is never declared",
+         "<?xml version=\"1.0\"?><rdf:RDF xmlns=\"http://purl.org/rss/1.0/\"><item "
+         "rdf:about=\"http://b.jp/1\">"
+         "<title>A</title><link>http://b.jp/1</link></item></rdf:RDF>",
+         {{"A", "http://b.jp/1"}}},
         {"a prefix declared in one item and used undeclared in the next",
          Rss2("<item xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>A</dc:title></item>"
               "<item><dc:title>B</dc:title></item>"),
