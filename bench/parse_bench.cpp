@@ -154,7 +154,7 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
              return Repeated(
                  "<rss><channel>",
                  [](int) { return std::string("<p0:x p0:a='' p1:b='' p2:c=''/>"); },
-                 "</channel></rss>");
+                 "</channel></rss>", BodyCap - 256); // room for the declarations the mending adds
          }},
         {"feed_comments_before_the_declaration_to_8MiB",
          [] {
