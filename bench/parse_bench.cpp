@@ -55,6 +55,15 @@ std::string TitleFlood(int count) {
     return Rss("<item><title" + attributes + ">T</title></item>");
 }
 
+// The same flood behind a control character, which hides the tag from a count of the unmended
+// text until the mending drops it.
+std::string MendedTitleFlood(int count) {
+    std::string attributes;
+    for (int n = 0; n < count; ++n)
+        attributes += Attribute(n);
+    return Rss("<item><\x01title" + attributes + ">T</title></item>");
+}
+
 std::string LinkFlood(int count) {
     std::string names;
     for (int n = 0; n < count; ++n)
@@ -94,6 +103,15 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
              return Repeated("<?xml version=\"1.0\"?><rss><channel><item><title", Attribute,
                              ">T</title></item></channel></rss>");
          }},
+        {"feed_mended_title_128k_attributes",
+         [] {
+             return MendedTitleFlood(128000);
+         }},
+        {"feed_mended_title_attributes_to_8MiB",
+         [] {
+             return Repeated("<?xml version=\"1.0\"?><rss><channel><item><\x01title", Attribute,
+                             ">T</title></item></channel></rss>");
+         }},
         {"page_link_80k_attributes",
          [] {
              return LinkFlood(80000);
@@ -106,6 +124,12 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
         {"feed_items_of_64_attributes_to_8MiB",
          [] {
              const std::string item = TagsWith(64, "<item", "><title>T</title></item>");
+             return Repeated(
+                 "<rss><channel>", [&](int) { return item; }, "</channel></rss>");
+         }},
+        {"feed_items_of_64_attributes_mended_to_8MiB",
+         [] {
+             const std::string item = TagsWith(64, "<item", "><title>T\x01</title></item>");
              return Repeated(
                  "<rss><channel>", [&](int) { return item; }, "</channel></rss>");
          }},
@@ -123,6 +147,31 @@ const std::map<std::string, std::function<std::string()>>& Shapes() {
              return Repeated(
                  root + "><channel>",
                  [](int) { return std::string("<p0:x p0:a='' p0:b='' p0:c=''/>"); },
+                 "</channel></rss>");
+         }},
+        {"feed_undeclared_prefixed_names_mended_to_8MiB",
+         [] {
+             return Repeated(
+                 "<rss><channel>",
+                 [](int) { return std::string("<p0:x p0:a='' p1:b='' p2:c=''/>"); },
+                 "</channel></rss>", BodyCap - 256); // room for the declarations the mending adds
+         }},
+        {"feed_comments_before_the_declaration_to_8MiB",
+         [] {
+             return Repeated(
+                 "", [](int) { return std::string("<!-- banner -->\n"); },
+                 "<?xml version=\"1.0\"?><rss><channel><item><title>T</title></item></channel>"
+                 "</rss>");
+         }},
+        {"feed_rss_html_titles_to_8MiB",
+         [] {
+             return Repeated(
+                 "<rss><channel>",
+                 [](int) {
+                     return std::string("<item><title>&lt;p&gt;&lt;b&gt;x&lt;/b&gt; &amp;amp; "
+                                        "&lt;script&gt;a&lt;b&lt;/script&gt;y&lt;/p&gt;</title>"
+                                        "</item>");
+                 },
                  "</channel></rss>");
          }},
         {"feed_nested_255_deep_to_8MiB",

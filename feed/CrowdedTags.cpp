@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -21,8 +22,6 @@ enum State : std::uint8_t {
     Bogus, // what the parser skips up to the next blank: no name, no "=" and no quote counts
     StateCount,
 };
-
-constexpr int Dead = -1;
 
 // libxml2's HTML parser reads a name this long and takes the characters after it for the name of
 // another attribute: a tag of one long name holds as many attributes as the name has hundreds.
@@ -113,37 +112,42 @@ bool SplitsName(State state, const Step& step, std::size_t nameRun, TagSyntax sy
 }
 
 // Every reading that one "<" or another began runs at once; readings that stand in the same state
-// go on alike, so each state keeps only the largest count among them.
+// go on alike, so each state keeps only the largest count among them. The states that hold a
+// reading are bits of a mask, so a character costs a step for each reading, not for each state:
+// inside a tag one reading runs nearly always, and outside every tag none does.
 template <typename Text> bool Crowded(Text text, TagSyntax syntax, std::size_t limit) {
-    std::array<int, StateCount> counts;
-    counts.fill(Dead);
-    bool reading = false;    // some reading runs: most text lies outside every tag
+    std::array<std::array<int, StateCount>, 2> tables{}; // the counts before c and after it
+    std::size_t before = 0;
+    unsigned live = 0;       // a bit for each state that holds a reading
     std::size_t nameRun = 0; // name characters in a row up to c, c included
     for (const auto unit : text) {
         const auto c = static_cast<char32_t>(
             static_cast<std::make_unsigned_t<typename Text::value_type>>(unit));
-        if (!reading && c != u'<')
+        if (live == 0 && c != u'<')
             continue;
         nameRun = IsNameCharacter(c, syntax) ? nameRun + 1 : 0;
-        std::array<int, StateCount> next;
-        next.fill(Dead);
-        for (std::size_t state = 0; state < StateCount; ++state) {
-            if (counts[state] == Dead)
-                continue;
-            const Step step = Advance(static_cast<State>(state), c, syntax);
+        const std::array<int, StateCount>& counts = tables[before];
+        std::array<int, StateCount>& next = tables[1 - before];
+        unsigned nextLive = 0;
+        for (unsigned states = live; states != 0; states &= states - 1) {
+            const auto state = static_cast<State>(std::countr_zero(states));
+            const Step step = Advance(state, c, syntax);
             if (!step.Alive)
                 continue;
-            const bool newAttribute =
-                step.NewAttribute || SplitsName(static_cast<State>(state), step, nameRun, syntax);
+            const bool newAttribute = step.NewAttribute || SplitsName(state, step, nameRun, syntax);
             const int count = counts[state] + (newAttribute ? 1 : 0);
             if (static_cast<std::size_t>(count) > limit)
                 return true;
-            next[step.Next] = std::max(next[step.Next], count);
+            const unsigned bit = 1u << step.Next;
+            next[step.Next] = (nextLive & bit) != 0 ? std::max(next[step.Next], count) : count;
+            nextLive |= bit;
         }
-        if (c == u'<')
-            next[Open] = std::max(next[Open], 0);
-        counts = next;
-        reading = std::ranges::any_of(counts, [](int count) { return count != Dead; });
+        if (c == u'<') {
+            next[Open] = (nextLive & (1u << Open)) != 0 ? next[Open] : 0;
+            nextLive |= 1u << Open;
+        }
+        before = 1 - before;
+        live = nextLive;
     }
     return false;
 }

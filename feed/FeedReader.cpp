@@ -2,6 +2,7 @@
 
 #include "CrowdedTags.h"
 #include "EntityExpansion.h"
+#include "FeedNamespaces.h"
 #include "FeedText.h"
 #include "HtmlScan.h"
 #include "HtmlText.h"
@@ -9,6 +10,7 @@
 #include "JsonFeed.h"
 #include "MediaType.h"
 #include "ReadingCaps.h"
+#include "ReadingStop.h"
 #include "XmlRecovery.h"
 
 #include <QCoreApplication>
@@ -20,11 +22,11 @@
 
 namespace {
 
-const QString AtomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
+const QString AtomNamespace = QStringView(AtomNamespaceName).toString();
 const QString Atom03Namespace = QStringLiteral("http://purl.org/atom/ns#");
 const QString XmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
-const QString RdfNamespace = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
-const QString DublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/1.1/");
+const QString RdfNamespace = QStringView(RdfNamespaceName).toString();
+const QString DublinCoreNamespace = QStringView(DublinCoreNamespaceName).toString();
 
 // Where a format keeps its items: their element name and their depth (the root is depth 1).
 struct ItemPlace {
@@ -36,7 +38,8 @@ struct ItemPlace {
 std::optional<ItemPlace> ItemPlaceOf(const QXmlStreamReader& root) {
     const QStringView name = root.name();
     const QStringView space = root.namespaceUri();
-    if (name == u"rss" && space.isEmpty())
+    // RSS has no namespace, but some feeds put its elements in one of their own as the default.
+    if (name == u"rss" && root.prefix().isEmpty())
         return ItemPlace{QStringLiteral("item"), 3, 3}; // rss/channel/item, rss/channel/title
     if (name == u"RDF" && space == RdfNamespace)
         return ItemPlace{QStringLiteral("item"), 2, 3}; // items beside the channel
@@ -117,14 +120,31 @@ struct ItemFields {
     std::optional<QString> Title;
     std::optional<QString> DcTitle; // <dc:title>: for items that give no title of their own
     std::string Link;               // <link> of RSS, the alternate <link> of Atom
+    std::string AtomLink;           // an alternate Atom <link> in an item of another format
     std::string Permalink;          // <guid> of RSS, unless it says it is no permalink
     ItemTime Published; // <pubDate> of RSS, <published> of Atom, <issued> or <created> of Atom 0.3
     ItemTime Changed;   // <dc:date>, <updated> or <modified>: for items without a publication date
 };
 
+std::u16string_view Utf16(const QString& text) {
+    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
+// An item's own link, else an Atom link it borrows, else its permalink.
+std::string RowLink(const ItemFields& fields) {
+    if (!fields.Link.empty())
+        return fields.Link;
+    return fields.AtomLink.empty() ? fields.Permalink : fields.AtomLink;
+}
+
 class FeedParser {
 public:
-    FeedParser(QString text, QUrl address) : text_(std::move(text)), scope_(std::move(address)) {
+    // Raises CrowdedTagError for a text with a tag that the reader would take in square time:
+    // the count runs on the very text the reader is given, mended or not.
+    FeedParser(QString text, QUrl address, std::stop_token stop)
+        : text_(std::move(text)), scope_(std::move(address)), stop_(std::move(stop)) {
+        if (HoldsCrowdedTag(Utf16(text_), TagSyntax::Xml, MaxAttributesPerTag))
+            throw CrowdedTagError();
         xml_.setEntityResolver(&entities_);
     }
 
@@ -150,6 +170,7 @@ private:
     QString LinkText();
     QString Title();
     bool IsAlternateLink() const;
+    std::string AtomHref() const;
     bool IsFeedTitle(const ItemPlace& items, const std::string& found) const;
 
     QString text_;
@@ -159,6 +180,7 @@ private:
     BaseScope scope_;
     std::vector<qsizetype> namespacesInScope_{0}; // at each open depth, the root's parent first
     DtdRules dtd_;
+    StopCheck stop_;
 };
 
 // The reader looks a prefix up through every namespace declared around it.
@@ -190,6 +212,7 @@ QXmlStreamReader::TokenType FeedParser::ReadToken() {
 }
 
 QXmlStreamReader::TokenType FeedParser::Next() {
+    stop_.Step();
     const QXmlStreamReader::TokenType token = ReadToken();
     dtd_.Check(xml_, QStringView(text_).sliced(std::min(xml_.characterOffset(), text_.size())),
                {MaxTextSize, MaxEntityReferences});
@@ -243,7 +266,7 @@ SourceReading FeedParser::ReadFeed(const ItemPlace& items) {
             HeadlineRow& row = reading.Rows[count];
             const std::optional<QString>& title = fields.Title ? fields.Title : fields.DcTitle;
             row.Title = title ? TitleCaption(*title) : std::string();
-            row.Link = fields.Link.empty() ? fields.Permalink : fields.Link;
+            row.Link = RowLink(fields);
             reading.Dates.push_back(fields.Published ? fields.Published : fields.Changed);
         }
         ++count;
@@ -271,6 +294,9 @@ ItemFields FeedParser::ReadItem() {
         else if (xml_.namespaceUri() == DublinCoreNamespace && xml_.name() == u"title" &&
                  !fields.DcTitle)
             fields.DcTitle = Title();
+        else if (xml_.namespaceUri() == AtomNamespace && xml_.name() == u"link" &&
+                 fields.AtomLink.empty() && IsAlternateLink())
+            fields.AtomLink = AtomHref();
     }
     return fields;
 }
@@ -283,8 +309,7 @@ void FeedParser::ReadItemField(ItemFields& fields, const QString& itemNamespace)
         fields.Title = Title();
     } else if (name == u"link" && atom) {
         if (fields.Link.empty() && IsAlternateLink())
-            fields.Link = KeptLink(scope_.Current(),
-                                   xml_.attributes().value(QLatin1String("href")).toString());
+            fields.Link = AtomHref();
     } else if (name == u"link" && fields.Link.empty()) {
         const QUrl base = scope_.Current();
         fields.Link = KeptLink(base, LinkText());
@@ -340,17 +365,18 @@ QString FeedParser::LinkText() {
 }
 
 // How a title holds its words.
-enum class TitleForm { Text, Html, Base64Text, Base64Html };
+enum class TitleForm { Text, Html, Base64Text, Base64Html, TextOrHtml };
 
 // Atom's type "html" holds escaped markup, "xhtml" markup of its own; Atom 0.3 says how with its
-// mode ("escaped", "base64", else inline) and its media type.
+// mode ("escaped", "base64", else inline) and its media type. RSS does not say: its titles are
+// text, or HTML escaped, as their writers please.
 TitleForm TitleFormOf(const QXmlStreamReader& xml) {
     const QXmlStreamAttributes& attributes = xml.attributes();
     const QStringView type = attributes.value(QLatin1String("type")).trimmed();
     if (xml.namespaceUri() == AtomNamespace)
         return type == u"html" ? TitleForm::Html : TitleForm::Text;
     if (xml.namespaceUri() != Atom03Namespace)
-        return TitleForm::Text;
+        return TitleForm::TextOrHtml;
     const QStringView mode = attributes.value(QLatin1String("mode")).trimmed();
     const bool html = type.compare(u"text/html", Qt::CaseInsensitive) == 0 ||
                       type.compare(u"application/xhtml+xml", Qt::CaseInsensitive) == 0;
@@ -366,7 +392,9 @@ QString FeedParser::Title() {
     text.truncate(MaxFieldSize);
     if (form == TitleForm::Base64Text || form == TitleForm::Base64Html)
         text = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
-    return form == TitleForm::Html || form == TitleForm::Base64Html ? TextOfHtml(text) : text;
+    const bool html = form == TitleForm::Html || form == TitleForm::Base64Html ||
+                      (form == TitleForm::TextOrHtml && HoldsHtmlTag(Utf16(text)));
+    return html ? TextOfHtml(text) : text;
 }
 
 // The first title beside the items (Atom) or in the channel (RSS) that says something; items
@@ -380,6 +408,10 @@ bool FeedParser::IsAlternateLink() const {
     const QStringView rel = xml_.attributes().value(QLatin1String("rel")).trimmed();
     return rel.isEmpty() || rel == u"alternate" ||
            rel == u"http://www.iana.org/assignments/relation/alternate";
+}
+
+std::string FeedParser::AtomHref() const {
+    return KeptLink(scope_.Current(), xml_.attributes().value(QLatin1String("href")).toString());
 }
 
 // What an answer that is no feed and names no usable feed is, in words: gzip bytes sent without
@@ -407,9 +439,9 @@ QString WhatThePlainPageIs(std::string_view answer, const std::optional<FeedLink
                    "or holds the headline block");
 }
 
-SourceReading PageReading(std::string_view answer, const QUrl& address) {
+SourceReading PageReading(std::string_view answer, const QUrl& address, std::stop_token stop) {
     SourceReading reading;
-    const std::optional<FeedLinkInPage> link = FindFeedLink(answer);
+    const std::optional<FeedLinkInPage> link = FindFeedLink(answer, std::move(stop));
     if (link) {
         const QUrl base = link->Base.isEmpty() ? address : address.resolved(QUrl(link->Base));
         reading.FeedUrl = KeptLink(base, link->Href);
@@ -436,10 +468,6 @@ std::optional<SourceReading> FeedParser::Read(bool declaresXml) {
     return std::nullopt;
 }
 
-std::u16string_view Utf16(const QString& text) {
-    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
-}
-
 SourceReading TooMuchText() {
     return Failure(
         QCoreApplication::translate("Failure", "The feed expands to more than 8 MiB of text"));
@@ -447,11 +475,10 @@ SourceReading TooMuchText() {
 
 // The reading of an answer that is a feed, or fails as XML; nothing for a page. A feed that fails
 // is read once more with what browsers forgive mended; the faults of what then fails are told.
-std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
-    if (HoldsCrowdedTag(Utf16(text), TagSyntax::Xml, MaxAttributesPerTag))
-        throw CrowdedTagError();
+std::optional<SourceReading> FeedReading(QString text, const QUrl& base,
+                                         const std::stop_token& stop) {
     const bool declaresXml = DeclaresXml(text);
-    FeedParser parser(std::move(text), base);
+    FeedParser parser(std::move(text), base, stop);
     std::optional<SourceReading> reading = parser.Read(declaresXml);
     if (!reading || reading->What != SourceReading::Kind::Failure || !parser.MayBeMended())
         return reading;
@@ -462,7 +489,7 @@ std::optional<SourceReading> FeedReading(QString text, const QUrl& base) {
         return reading;
     if (mended->size() > static_cast<std::size_t>(MaxTextSize))
         return TooMuchText();
-    return FeedParser(QString::fromStdU16String(*mended), base).Read(declaresXml);
+    return FeedParser(QString::fromStdU16String(*mended), base, stop).Read(declaresXml);
 }
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
@@ -485,11 +512,13 @@ bool IsXmlMediaType(const MediaType& type) {
 } // namespace
 
 SourceReading ReadSource(std::string_view answer, std::string_view address,
-                         std::string_view contentType) {
+                         std::string_view contentType, std::stop_token stop) {
     const QUrl base(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
     const MediaType type = ParseMediaType(contentType);
     if (LooksLikeJson(answer, type)) {
-        if (std::optional<SourceReading> json = JsonFeedReading(answer, base, type.Essence))
+        std::optional<SourceReading> json = JsonFeedReading(answer, base, type.Essence);
+        EndIfStopped(stop); // Qt parses JSON in one call: the stop is looked at after it
+        if (json)
             return std::move(*json);
     }
     std::string unknownEncoding;
@@ -501,8 +530,8 @@ SourceReading ReadSource(std::string_view answer, std::string_view address,
                 .arg(QString::fromStdString(unknownEncoding)));
     try {
         // The decoded text is gone before a page is scanned: two copies of a big page cost more.
-        std::optional<SourceReading> feed = FeedReading(std::move(*text), base);
-        return feed ? std::move(*feed) : PageReading(answer, base);
+        std::optional<SourceReading> feed = FeedReading(std::move(*text), base, stop);
+        return feed ? std::move(*feed) : PageReading(answer, base, std::move(stop));
     } catch (const CrowdedTagError&) {
         return Failure(QCoreApplication::translate(
                            "Failure", "The answer holds a tag with more than %1 attributes, "

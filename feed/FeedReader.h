@@ -7,6 +7,7 @@
 #include "HeadlineMerge.h"
 #include "HeadlineParser.h"
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ struct SourceReading {
 // row links are absolute http or https URLs in ASCII, or empty. An item without a title or a usable
 // link leaves that part of its row empty; rows after the last item are empty. An item's date is its
 // RSS pubDate, Atom published, Atom 0.3 issued or created, or JSON date_published, else its
-// dc:date, Atom updated, Atom 0.3 modified or JSON date_modified. Never raises.
+// dc:date, Atom updated, Atom 0.3 modified or JSON date_modified. Raises only EAbort, and only
+// once stop has been requested: the reading looks at it every few thousand tokens or 64 KiB.
 SourceReading ReadSource(std::string_view answer, std::string_view address,
-                         std::string_view contentType = {});
+                         std::string_view contentType = {}, std::stop_token stop = {});

@@ -24,6 +24,27 @@ bool CanConvert(const QByteArray& name) {
     return QStringDecoder(ConverterName(name).constData()).isValid();
 }
 
+bool IsXmlSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// How much stands before text's XML declaration: white space and comments, which a script or a
+// generator's banner prints first against the letter of XML; 0 when no declaration follows them.
+qsizetype LeadBeforeDeclaration(QStringView text) {
+    qsizetype at = 0;
+    for (;;) {
+        while (at < text.size() && IsXmlSpace(text.at(at)))
+            ++at;
+        if (!text.sliced(at).startsWith(u"<!--"))
+            break;
+        const qsizetype end = text.indexOf(u"-->", at + 4);
+        if (end < 0)
+            return 0;
+        at = end + 3;
+    }
+    return DeclaresXml(text.sliced(at)) ? at : 0;
+}
+
 // The encoding's name by the XML rules: a byte-order mark, the server's charset when this side
 // can convert it, the pattern of UTF-16 "<?" without a mark, the XML declaration's encoding.
 QByteArray EncodingName(std::string_view answer, std::string_view charset) {
@@ -36,18 +57,15 @@ QByteArray EncodingName(std::string_view answer, std::string_view charset) {
     if (const auto byPattern = QStringConverter::encodingForData(bytes, u'<'))
         return QStringConverter::nameForEncoding(*byPattern);
     static const QRegularExpression declaration(
-        QStringLiteral(R"(^\s*<\?xml\s[^>]*?encoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
+        QStringLiteral(R"(^<\?xml\s[^>]*?encoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
     const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 512)));
-    const QRegularExpressionMatch match = declaration.match(head);
+    const QRegularExpressionMatch match =
+        declaration.match(QStringView(head).sliced(LeadBeforeDeclaration(head)));
     return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray("UTF-8");
 }
 
 // The mark Japanese type sets for a character that cannot be shown: "〓".
 constexpr char16_t GetaMark = u'\u3013';
-
-bool IsXmlSpace(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
 
 } // namespace
 
@@ -66,16 +84,11 @@ std::optional<QString> DecodeAnswer(std::string_view answer, std::string_view ch
     text.replace(QChar::ReplacementCharacter, QChar(GetaMark));
     if (text.startsWith(QChar::ByteOrderMark))
         text.remove(0, 1);
-    // Against the letter of XML, but common where a script prints a blank line first.
-    qsizetype spaces = 0;
-    while (spaces < text.size() && IsXmlSpace(text.at(spaces)))
-        ++spaces;
-    if (DeclaresXml(text.mid(spaces, 6)))
-        text.remove(0, spaces);
+    text.remove(0, LeadBeforeDeclaration(text));
     return text;
 }
 
-bool DeclaresXml(const QString& text) {
+bool DeclaresXml(QStringView text) {
     return text.startsWith(QLatin1String("<?xml")) && (text.size() == 5 || IsXmlSpace(text.at(5)));
 }
 

@@ -14,13 +14,14 @@
 // The answer's text, decoded by its byte-order mark, else by charset (the server's, given only
 // for an XML media type) when it names an encoding known here, else by its XML declaration's
 // encoding (UTF-8 when it names none); bytes that form no character of that encoding become "〓"
-// (U+3013), as does a U+FFFD in the answer, and white space before the XML declaration is dropped.
+// (U+3013), as does a U+FFFD in the answer, and white space and comments before the XML
+// declaration are dropped.
 // Nothing when the encoding is unknown here; its name then goes into unknownEncoding.
 std::optional<QString> DecodeAnswer(std::string_view answer, std::string_view charset,
                                     std::string& unknownEncoding);
 
 // True when the answer, decoded, begins with an XML declaration.
-bool DeclaresXml(const QString& text);
+bool DeclaresXml(QStringView text);
 
 // XML white space runs folded to one blank and trimmed. Other spaces, such as the ideographic
 // space that Japanese titles set on purpose, are kept.

@@ -3,11 +3,13 @@
 #include "ByteRules.h"
 #include "CrowdedTags.h"
 #include "HtmlText.h"
+#include "ReadingStop.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
+#include <memory>
 
 namespace {
 
@@ -42,6 +44,7 @@ struct HtmlParse {
     int Depth = 0;
     int Complaints = 0;
     bool Stopped = false;
+    std::stop_token Cancel; // a stop asked for from outside, looked at between pieces
 };
 
 constexpr int MaxHtmlDepth = 256;
@@ -99,20 +102,21 @@ void ParseAnyHtml(htmlSAXHandler& handler, HtmlParse& parse, std::string_view by
     handler.endElement = OnEnd;
     handler.error = OnComplaint;
     xmlInitParser();
-    htmlParserCtxtPtr parser =
-        htmlCreatePushParserCtxt(&handler, &parse, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    const std::unique_ptr<htmlParserCtxt, decltype(&htmlFreeParserCtxt)> parser(
+        htmlCreatePushParserCtxt(&handler, &parse, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8),
+        htmlFreeParserCtxt);
     if (parser == nullptr)
         return;
-    parse.Parser = parser;
-    htmlCtxtUseOptions(parser, HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED |
-                                   HTML_PARSE_IGNORE_ENC);
+    parse.Parser = parser.get();
+    htmlCtxtUseOptions(parser.get(), HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                                         HTML_PARSE_NOIMPLIED | HTML_PARSE_IGNORE_ENC);
     constexpr std::size_t Chunk = 1 << 16;
     for (std::size_t done = 0; done < bytes.size() && !parse.Stopped; done += Chunk) {
+        EndIfStopped(parse.Cancel);
         const std::size_t size = std::min(Chunk, bytes.size() - done);
-        htmlParseChunk(parser, bytes.data() + done, static_cast<int>(size), 0);
+        htmlParseChunk(parser.get(), bytes.data() + done, static_cast<int>(size), 0);
     }
-    htmlParseChunk(parser, nullptr, 0, 1);
-    htmlFreeParserCtxt(parser);
+    htmlParseChunk(parser.get(), nullptr, 0, 1);
 }
 
 void ParseHtml(htmlSAXHandler& handler, HtmlParse& parse, std::string_view bytes) {
@@ -135,10 +139,11 @@ void OnCountedElement(void* context, const xmlChar* /*name*/, const xmlChar** at
 
 } // namespace
 
-std::optional<FeedLinkInPage> FindFeedLink(std::string_view page) {
+std::optional<FeedLinkInPage> FindFeedLink(std::string_view page, std::stop_token stop) {
     htmlSAXHandler handler{};
     handler.startElement = OnLinkScanElement;
     LinkScan scan;
+    scan.Cancel = std::move(stop);
     ParseHtml(handler, scan, page);
     if (scan.Found)
         scan.Found->Base = scan.Base;

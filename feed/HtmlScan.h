@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstddef>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 
 struct FeedLinkInPage {
@@ -19,8 +20,8 @@ struct FeedLinkInPage {
 // href="..."> of the page with a non-empty href; nothing when there is none. The page is read
 // as UTF-8 (Latin-1 from a byte that is no UTF-8 on), whatever its meta tags say. Raises
 // CrowdedTagError, without parsing, for a page with a tag of more than MaxAttributesPerTag
-// attributes; so does TextOfHtml.
-std::optional<FeedLinkInPage> FindFeedLink(std::string_view page);
+// attributes; so does TextOfHtml. Raises EAbort between 64 KiB pieces once stop is requested.
+std::optional<FeedLinkInPage> FindFeedLink(std::string_view page, std::stop_token stop = {});
 
 // The text of an HTML fragment (given as text), as HtmlFragmentText reads it.
 QString TextOfHtml(const QString& fragment);

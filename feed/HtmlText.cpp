@@ -50,6 +50,25 @@ char32_t NumericCharacter(std::uint32_t value) {
     return value;
 }
 
+// The elements that titles written in HTML use, as feeds write them: in lower case, so that a
+// title that speaks of "<B>" or "<T>" keeps them.
+constexpr std::u16string_view TitleElements[] = {
+    u"a",    u"abbr",   u"b",      u"big",   u"blockquote", u"br",  u"cite",   u"code",
+    u"del",  u"div",    u"em",     u"font",  u"h1",         u"h2",  u"h3",     u"h4",
+    u"h5",   u"h6",     u"hr",     u"i",     u"img",        u"ins", u"kbd",    u"li",
+    u"mark", u"ol",     u"p",      u"pre",   u"q",          u"s",   u"script", u"small",
+    u"span", u"strike", u"strong", u"style", u"sub",        u"sup", u"u",      u"ul",
+};
+
+bool IsTitleElement(std::u16string_view name) {
+    return std::ranges::find(TitleElements, name) != std::end(TitleElements);
+}
+
+bool EndsTagName(char16_t c) {
+    return c == u'>' || c == u'/' || c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' ||
+           c == u'\f';
+}
+
 class FragmentText {
 public:
     explicit FragmentText(std::u16string_view text) : text_(text) {}
@@ -196,6 +215,21 @@ std::optional<std::u16string> HtmlNamedCharacters(std::u16string_view name) {
     if (found->Second != 0)
         AppendUtf16(characters, found->Second);
     return characters;
+}
+
+bool HoldsHtmlTag(std::u16string_view text) {
+    constexpr std::size_t LongestName = 10;
+    for (std::size_t at = text.find(u'<'); at != std::u16string_view::npos;
+         at = text.find(u'<', at + 1)) {
+        const std::size_t name = text.substr(at + 1).starts_with(u'/') ? at + 2 : at + 1;
+        std::size_t end = name;
+        while (end < text.size() && end - name <= LongestName && IsAsciiAlphanumeric(text[end]))
+            ++end;
+        if (end < text.size() && EndsTagName(text[end]) &&
+            IsTitleElement(text.substr(name, end - name)))
+            return true;
+    }
+    return false;
 }
 
 std::u16string HtmlFragmentText(std::u16string_view fragment) {

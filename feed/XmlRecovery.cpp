@@ -1,7 +1,11 @@
 #include "XmlRecovery.h"
 
+#include "CrowdedTags.h"
+#include "FeedNamespaces.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 namespace {
 
@@ -77,9 +81,106 @@ std::pair<Reference, std::size_t> ReferenceAt(std::u16string_view text) {
     return {Reference::None, 1};
 }
 
+// The namespaces feeds mean by these prefixes when they forget to declare them; "a10" is what one
+// widespread feed writer calls Atom.
+constexpr std::pair<std::u16string_view, std::u16string_view> CustomaryNamespaces[] = {
+    {u"a10", AtomNamespaceName},
+    {u"atom", AtomNamespaceName},
+    {u"dc", DublinCoreNamespaceName},
+    {u"rdf", RdfNamespaceName},
+};
+
+// The namespace a prefix the feed does not declare is bound to: its customary one, else one of
+// its own that no reader knows, so that its elements are read past.
+std::u16string NamespaceFor(std::u16string_view prefix) {
+    const auto customary = std::ranges::find(
+        CustomaryNamespaces, prefix, &std::pair<std::u16string_view, std::u16string_view>::first);
+    if (customary != std::end(CustomaryNamespaces))
+        return std::u16string(customary->second);
+    return u"urn:x-undeclared:" + std::u16string(prefix);
+}
+
+// Calls onName with each name a tag as written holds ("<" first): the element's, then each
+// attribute's; quoted values and values written without quotes are passed over.
+template <typename OnName> void ForEachName(std::u16string_view tag, OnName onName) {
+    bool value = false; // after "=": a name run there is a value written without quotes
+    char16_t quote = 0;
+    for (std::size_t at = 1; at < tag.size();) {
+        const char16_t c = tag[at];
+        if (quote != 0 || !IsNameStart(c)) {
+            quote = quote != 0 ? (c == quote ? 0 : quote) : (c == u'"' || c == u'\'' ? c : 0);
+            value = quote == 0 && (value || c == u'=');
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < tag.size() && IsNameCharacter(tag[end]))
+            ++end;
+        if (!value)
+            onName(tag.substr(at, end - at), end);
+        value = false;
+        at = end;
+    }
+}
+
+// The prefixes a document's tags use and those its root element declares. Prefixes longer than
+// references may be are left to fail, and so are those past the most a tag may declare, so that
+// the record stays small whatever the document.
+class PrefixRecord {
+public:
+    // A start or end tag as written that begins at `at` of the mended text; the first start tag
+    // is the root's.
+    void Note(std::u16string_view tag, std::size_t at) {
+        const bool root = !rootNameEnd_ && tag.size() > 1 && IsNameStart(tag[1]);
+        ForEachName(tag, [&](std::u16string_view name, std::size_t end) {
+            if (root && !rootNameEnd_)
+                rootNameEnd_ = at + end;
+            NoteName(name, root);
+        });
+    }
+
+    // Declarations for the used prefixes the root does not declare, to stand after its name.
+    std::u16string Declarations() const {
+        std::u16string declarations;
+        for (const std::u16string& prefix : used_) {
+            if (!declared_.contains(prefix))
+                declarations += u" xmlns:" + prefix + u"=\"" + NamespaceFor(prefix) + u"\"";
+        }
+        return declarations;
+    }
+    // Where the root's name ends in the mended text; none before the root.
+    std::optional<std::size_t> RootNameEnd() const { return rootNameEnd_; }
+
+private:
+    void NoteName(std::u16string_view name, bool root) {
+        const std::size_t colon = name.find(u':');
+        if (colon == 0 || colon == std::u16string_view::npos || colon > MaxReferenceLength)
+            return;
+        const std::u16string_view prefix = name.substr(0, colon);
+        if (prefix == u"xmlns" && root)
+            Keep(declared_, name.substr(colon + 1));
+        else if (prefix != u"xmlns" && prefix != u"xml")
+            Keep(used_, prefix);
+    }
+
+    using Prefixes = std::set<std::u16string, std::less<>>;
+
+    static void Keep(Prefixes& prefixes, std::u16string_view prefix) {
+        if (prefixes.size() < MaxAttributesPerTag && !prefixes.contains(prefix))
+            prefixes.emplace(prefix);
+    }
+
+    Prefixes used_;
+    Prefixes declared_;
+    std::optional<std::size_t> rootNameEnd_;
+};
+
 class Mender {
 public:
-    Mender(std::u16string_view text, std::size_t limit) : text_(text), limit_(limit) {}
+    // The mended text is about as long as the text: reserved once, it is never moved as it grows.
+    Mender(std::u16string_view text, std::size_t limit) : text_(text), limit_(limit) {
+        out_.reserve(std::min(text.size(), limit) + 1);
+    }
 
     std::optional<std::u16string> Mend() {
         while (at_ < text_.size() && out_.size() <= limit_) {
@@ -90,6 +191,7 @@ public:
             else
                 Copy();
         }
+        DeclareUndeclaredPrefixes();
         if (!changed_)
             return std::nullopt;
         return std::move(out_);
@@ -119,6 +221,14 @@ private:
             out_.append(u"&amp;");
         changed_ = changed_ || kind != Reference::Kept;
         at_ += length;
+    }
+
+    void DeclareUndeclaredPrefixes() {
+        const std::u16string declarations = prefixes_.Declarations();
+        if (declarations.empty() || !prefixes_.RootNameEnd())
+            return;
+        out_.insert(*prefixes_.RootNameEnd(), declarations);
+        changed_ = true;
     }
 
     bool At(std::u16string_view opening) const { return text_.substr(at_).starts_with(opening); }
@@ -171,6 +281,12 @@ private:
 
     // A start or end tag: references are mended inside quoted values only.
     void Tag() {
+        const std::size_t start = out_.size();
+        CopyTag();
+        prefixes_.Note(std::u16string_view(out_).substr(start), start);
+    }
+
+    void CopyTag() {
         Copy();
         char16_t quote = 0;
         while (at_ < text_.size()) {
@@ -196,6 +312,7 @@ private:
     std::size_t at_ = 0;
     std::u16string out_;
     bool changed_ = false;
+    PrefixRecord prefixes_;
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "FeedReader.h"
 
+#include "Exception.h"
 #include "FeedTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <span>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -192,6 +194,33 @@ TEST(ReadSource, FeedsFillTheRowsInDocumentOrder) {
                    "\x1B$B\x7F\x7F\x1B(B"),
          {{"A〓B", "http://a.jp/"}}},
         {"no items", Rss2(""), {}},
+        {"RSS 2.0 in the userland namespace, in windows-1251",
+         In("CP1251", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><rss version=\"2.0\" "
+                      "xmlns=\"http://backend.userland.com/rss2\"><channel><title>Новости</title>"
+                      "<item><title>Новость</title><link>http://a.ru/1</link></item>"
+                      "</channel></rss>"),
+         {{"Новость", "http://a.ru/1"}}},
+        {"RSS 0.92 in a default namespace of its own",
+         "<rss version=\"0.92\" xmlns=\"urn:any\"><channel><item><title>A</title>"
+         "<link>http://a.jp/</link></item></channel></rss>",
+         {{"A", "http://a.jp/"}}},
+        {"Atom links of RSS items: rel absent or alternate, never over <link>, before <guid>",
+         "<rss version=\"2.0\" xmlns:a10=\"http://www.w3.org/2005/Atom\" "
+         "xmlns:atom=\"http://www.w3.org/2005/Atom\"><channel>"
+         "<item><title>First</title><a10:link href=\"http://example.com/1\"/></item>"
+         "<item><title>Second</title><atom:link rel=\"self\" href=\"http://example.com/f\"/>"
+         "<atom:link rel=\"alternate\" href=\"/2\"/></item>"
+         "<item><title>Third</title><atom:link href=\"http://example.com/x\"/>"
+         "<link>http://example.com/3</link></item>"
+         "<item><title>Fourth</title><guid>http://example.com/g</guid>"
+         "<atom:link href=\"http://example.com/4\"/></item>"
+         "<item><title>Fifth</title><atom:link rel=\"enclosure\" href=\"http://example.com/5\"/>"
+         "</item></channel></rss>",
+         {{"First", "http://example.com/1"},
+          {"Second", "http://news.example.jp/2"},
+          {"Third", "http://example.com/3"},
+          {"Fourth", "http://example.com/4"},
+          {"Fifth", ""}}},
     };
     ExpectEachToRead(cases);
 }
@@ -234,6 +263,29 @@ TEST(ReadSource, RecoversWhatBrowsersForgive) {
         {"a bare \"&\", then cut short",
          mendedCut.substr(0, mendedCut.find("T1")),
          {{"A && B", "http://a.jp/"}}},
+        {"prefixes never declared: content: read past, dc: and atom: read as what they name",
+         "<rss version=\"2.0\"><channel><item><title>First</title><link>http://example.com/1"
+         "</link><content:encoded>x</content:encoded></item><item itunes:order=\"2\">"
+         "<dc:title>Second</dc:title><atom:link href=\"http://example.com/2\"/></item>"
+         "</channel></rss>",
+         {{"First", "http://example.com/1"}, {"Second", "http://example.com/2"}}},
+        {"an RSS 1.0 root whose rdf: prefix is never declared",
+         "<?xml version=\"1.0\"?><rdf:RDF xmlns=\"http://purl.org/rss/1.0/\"><item "
+         "rdf:about=\"http://b.jp/1\">"
+         "<title>A</title><link>http://b.jp/1</link></item></rdf:RDF>",
+         {{"A", "http://b.jp/1"}}},
+        {"a prefix declared in one item and used undeclared in the next",
+         Rss2("<item xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>A</dc:title></item>"
+              "<item><dc:title>B</dc:title></item>"),
+         {{"A", ""}, {"B", ""}}},
+        {"a prefix the root binds otherwise keeps its binding",
+         "<rss xmlns:dc=\"urn:other\"><channel><item><dc:title>A</dc:title><wfw:x/></item>"
+         "</channel></rss>",
+         {{"", ""}}},
+        {"comments before the XML declaration, which names the encoding",
+         "<!-- generated -->\n<!-- by a script -->" +
+             In("ISO-8859-1", Rss2(Item("Café", "http://a.jp/"), "ISO-8859-1")),
+         {{"Café", "http://a.jp/"}}},
     };
     ExpectEachToRead(cases);
 }
@@ -273,6 +325,18 @@ TEST(ReadSource, TitlesOfEveryFormAndFormat) {
               "<entry><title type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">"
               "<script>x()</script>A <style>i{}</style><b>B</b></div></title></entry>"),
          {{"News", ""}, {"A B", ""}}},
+        {"RSS titles of escaped HTML, and titles that only look like it",
+         Rss2(Item("&lt;p&gt;Item Title&lt;/p&gt;", "http://a.jp/1") +
+              Item("&lt;b&gt;Bold&lt;/b&gt; &amp;amp; more", "http://a.jp/2") +
+              Item("a &lt;B&gt; and &lt;T&gt; &amp;amp;", "http://a.jp/3") +
+              Item("1 &lt; 2 &gt; 0", "http://a.jp/4") +
+              "<item><dc:title xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+              "&lt;i&gt;Dc&lt;/i&gt;</dc:title></item>"),
+         {{"Item Title", "http://a.jp/1"},
+          {"Bold && more", "http://a.jp/2"},
+          {"a <B> and <T> &&amp;", "http://a.jp/3"},
+          {"1 < 2 > 0", "http://a.jp/4"},
+          {"Dc", ""}}},
         {"an Atom HTML title that begins with an element, then references",
          Atom("<entry><title type=\"html\">&lt;b&gt;x&lt;/b&gt; a &amp;amp; b &amp;eacute;"
               "</title></entry>"),
@@ -363,6 +427,8 @@ TEST(ReadSource, FeedsGiveTheirOwnTitle) {
         {"<rss><channel><item><title>item</title></item><title> News\n of  today </title>"
          "<image><title>logo</title></image></channel></rss>",
          "News of today"},
+        {"<rss><channel><title>&lt;b&gt;News&lt;/b&gt; &amp;amp; Views</title></channel></rss>",
+         "News & Views"},
         {"<feed xmlns=\"http://www.w3.org/2005/Atom\"><title type=\"html\">A &amp;amp; B</title>"
          "<entry><title>entry</title></entry></feed>",
          "A & B"},
@@ -610,6 +676,8 @@ TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
         {"80,000 attributes", Rss2("<item><title" + Attributes(80000) + ">T</title></item>"),
          crowded},
         {"non-ASCII attribute names", Rss2("<item" + Attributes(65, '"', "名") + "/>"), crowded},
+        {"a tag that a control character hides until the mending drops it",
+         Rss2("<item><\x01title" + Attributes(65) + ">T</title></item>"), crowded},
         {"an HTML tag with attributes without values",
          "<html><head>" + feedLink + ValuelessAttributes(65) + "></head></html>", crowded},
         {"an HTML tag split by a \"<\" in a quoted value",
@@ -650,6 +718,8 @@ TEST(ReadSource, TagsWithinTheBoundsAreRead) {
         Kind kind;
     } cases[] = {
         {"64 attributes", Rss2(Item("<t" + Attributes(64) + ">T</t>", "http://a.jp/")), Kind::Feed},
+        {"64 attributes on a tag the mending makes whole",
+         Rss2(Item("<\x01t" + Attributes(64) + ">T</t>", "http://a.jp/")), Kind::Feed},
         {"a megabyte in one value", Rss2("<item><title a=\"" + longValue + "\">T</title></item>"),
          Kind::Feed},
         {"a DTD of 50 KiB of declarations",
@@ -889,6 +959,23 @@ TEST(ReadSource, EveryPrefixOfAFeedGivesItsCompleteItemsOrFails) {
             RowsOf(reading),
             Padded(Rows(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(complete))))
             << size;
+    }
+}
+
+// A refresh being cancelled ends the reading of an answer of any kind by raising EAbort, which
+// the standard display shows nothing for; an empty stop reads as before.
+TEST(ReadSource, ARequestedStopEndsTheReading) {
+    std::stop_source stop;
+    stop.request_stop();
+    const std::pair<const char*, std::string> cases[] = {
+        {"a feed", Rss2(ManyItems(2000))},
+        {"a page", "<html><body>" + Repeated("<p>Some text.</p>", 20000) + "</body></html>"},
+        {"a JSON Feed", JsonFeed(R"({"title": "A", "url": "http://a.jp/"})")},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(ReadSource(answer, Address, {}, stop.get_token()), EAbort);
+        EXPECT_NO_THROW(ReadSource(answer, Address, {}, std::stop_source().get_token()));
     }
 }
 

@@ -29,6 +29,16 @@ TEST(HtmlFragmentText, KeepsEveryWordOfTheFragment) {
             << c.fragment;
 }
 
+TEST(HoldsHtmlTag, TellsTitlesOfHtmlByTheirTags) {
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"<p>Item Title</p>", true}, {u"a </b>", true},      {u"line<br/>break", true},
+        {u"<img src=/x.png>", true},  {u"<a\nhref=x>", true}, {u"<B>, <T> and <bold>", false},
+        {u"1 < 2 > 0, a<b", false},   {u"<p", false},         {u"<stronger>", false},
+    };
+    for (const auto& [text, html] : cases)
+        EXPECT_EQ(HoldsHtmlTag(text), html) << QString::fromUtf16(text).toStdString();
+}
+
 TEST(HtmlNamedCharacters, KnowsHtmlsNamesCaseSensitively) {
     EXPECT_EQ(HtmlNamedCharacters(u"eacute"), u"é");
     EXPECT_EQ(HtmlNamedCharacters(u"Eacute"), u"É");
