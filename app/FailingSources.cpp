@@ -1,7 +1,5 @@
 #include "FailingSources.h"
 
-#include "Cp932Text.h"
-
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -28,7 +26,7 @@ QString FailingSourcesDetails(const std::vector<NamedHealth>& sources) {
     QString details = FailingSourcesSummary(sources);
     for (const NamedHealth& source : sources)
         if (Fails(source))
-            details += '\n' + FromCp932(NamedReason(source.Name, source.Health));
+            details += '\n' + QString::fromStdString(NamedReason(source.Name, source.Health));
     return details;
 }
 
@@ -37,5 +35,5 @@ QString SourceStatusText(const SourceHealth& health) {
         return QCoreApplication::translate("FailingSources", "Not read yet");
     if (health.Why.empty())
         return QCoreApplication::translate("FailingSources", "OK");
-    return FromCp932(health.Why);
+    return QString::fromStdString(health.Why);
 }

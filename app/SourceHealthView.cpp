@@ -2,7 +2,6 @@
 // sources in the icon's tooltip, the window's mark and its accessible description. No box: a
 // source that fails every minute must not take the keyboard from whatever the user is doing.
 
-#include "Cp932Text.h"
 #include "FailureMark.h"
 #include "FeedMode.h"
 #include "Unit1.h"
@@ -15,9 +14,9 @@ Q_LOGGING_CATEGORY(RefreshLog, "marquel.refresh")
 
 void Log(const SourceHealth& now, const std::string& line) {
     if (now.What == SourceHealth::State::Failing)
-        qCWarning(RefreshLog).noquote() << FromCp932(line);
+        qCWarning(RefreshLog).noquote() << QString::fromStdString(line);
     else
-        qCInfo(RefreshLog).noquote() << FromCp932(line);
+        qCInfo(RefreshLog).noquote() << QString::fromStdString(line);
 }
 
 } // namespace

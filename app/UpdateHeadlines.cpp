@@ -3,6 +3,7 @@
 
 #include "CacheRules.h"
 #include "CachedMerge.h"
+#include "Cp932Conversion.h"
 #include "FeedConfig.h"
 #include "FeedMode.h"
 #include "RefreshRows.h"
@@ -50,11 +51,11 @@ bool AtStart() {
 // How `source` fared at the refresh that just ended, `failure` being what it raised.
 SourceHealth HealthAfter(const SourceRefresh& source, const std::string& failure) {
     if (!failure.empty())
-        return {SourceHealth::State::Failing, failure};
+        return {SourceHealth::State::Failing, Cp932ToUtf8(failure)};
     if (!source.FailedStatus().empty())
-        return {SourceHealth::State::Failing, source.FailedStatus()};
+        return {SourceHealth::State::Failing, Cp932ToUtf8(source.FailedStatus())};
     if (const std::optional<TimePoint> until = source.AskedToWaitUntil())
-        return {SourceHealth::State::Waiting, WaitMessage(source.Address(), *until)};
+        return {SourceHealth::State::Waiting, Cp932ToUtf8(WaitMessage(source.Address(), *until))};
     return {SourceHealth::State::Answering, {}};
 }
 
@@ -65,7 +66,7 @@ bool Failing(const SourceHealth& health) {
 std::string EverySourceFailedMessage() {
     std::string message = TextOf("Failure", "No source could be read:");
     for (const NamedHealth& source : Form1->NamedHealths())
-        message += "\n" + NamedReason(source.Name, source.Health);
+        message += "\n" + Utf8ToCp932(NamedReason(source.Name, source.Health));
     return message;
 }
 
@@ -85,7 +86,7 @@ void RefreshOneSource(TNMHTTP& http) {
     Form1->NoteSourceHealth({HealthAfter(source, failure)});
     const SourceHealth& health = Form1->SourceHealths.front();
     if (AtStart() && Failing(health) && !rows)
-        throw Exception(NamedReason(Form1->HeadlineSourceNames.front(), health));
+        throw Exception(Utf8ToCp932(NamedReason(Form1->HeadlineSourceNames.front(), health)));
     if (rows) {
         Publish(std::move(*rows));
         Form1->RowsPublished(RowSources{0, 0, 0, 0, 0, 0, 0});
