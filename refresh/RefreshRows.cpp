@@ -1,5 +1,6 @@
 #include "RefreshRows.h"
 
+#include "Cp932Conversion.h"
 #include "Exception.h"
 #include "FeedReader.h"
 #include "HeadlineParser.h"
@@ -8,6 +9,7 @@
 #include "TextOf.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -34,6 +36,12 @@ SourceAnswerRows RowsOf(SourceReading reading, std::string answer) {
     return {std::move(rows), {}, {}, {}};
 }
 
+// A reading asked to stop ends before it starts; the reader is not told to stop midway here.
+void StopIfAsked(std::stop_token stop) {
+    if (stop.stop_requested())
+        throw EAbort("");
+}
+
 } // namespace
 
 std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body) {
@@ -43,9 +51,10 @@ std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body) 
 }
 
 SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source,
-                                     const std::string& contentType) {
+                                     const std::string& contentType, std::stop_token stop) {
     if (IsFailureStatus(statusCode))
         return {};
+    StopIfAsked(stop);
     SourceReading reading = ReadSource(body, source, contentType);
     if (reading.What == SourceReading::Kind::PageNamingFeed)
         return {std::nullopt, {}, std::move(reading.FeedUrl), {}};
@@ -54,13 +63,42 @@ SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std
 
 SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
                                         const std::string& feedUrl, const std::string& source,
-                                        const std::string& contentType) {
+                                        const std::string& contentType, std::stop_token stop) {
     if (IsFailureStatus(statusCode))
         return {};
+    StopIfAsked(stop);
     SourceReading feed = ReadSource(body, feedUrl, contentType);
     if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)
         throw Exception(FillIn(TextOf("Failure", "%1, which %2 names as its feed, is no RSS or "
                                                  "Atom feed"),
                                {feedUrl, source}));
     return RowsOf(std::move(feed), std::move(body));
+}
+
+ReadOutcome ReadAnswer(AnswerToRead answer, std::stop_token stop) {
+    try {
+        if (answer.NamedFeed)
+            return {NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), answer.Url,
+                                           answer.Source, answer.ContentType, stop),
+                    std::nullopt};
+        return {SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), answer.Url,
+                                    answer.ContentType, stop),
+                std::nullopt};
+    } catch (...) {
+        return {{}, FailureTextOfCurrentException()};
+    }
+}
+
+std::string FailureTextOfCurrentException() {
+    try {
+        throw;
+    } catch (const Exception& error) {
+        return Cp932ToUtf8(error.Message);
+    } catch (const std::bad_alloc&) {
+        return Cp932ToUtf8(TextOf("Failure", "There was not enough memory to read it"));
+    } catch (const std::exception& error) {
+        return FillIn(Cp932ToUtf8(TextOf("Failure", "Its refresh failed: %1")), {error.what()});
+    } catch (...) {
+        return Cp932ToUtf8(TextOf("Failure", "Its refresh failed"));
+    }
 }
