@@ -48,15 +48,11 @@ bool AtStart() {
     return TApplication::Instance().MainForm() == nullptr;
 }
 
-// How `source` fared at the refresh that just ended, `failure` being what it raised.
+// How `source` fared at the refresh that just ended, `failure` being what its thread raised.
 SourceHealth HealthAfter(const SourceRefresh& source, const std::string& failure) {
     if (!failure.empty())
         return {SourceHealth::State::Failing, Cp932ToUtf8(failure)};
-    if (!source.FailedStatus().empty())
-        return {SourceHealth::State::Failing, Cp932ToUtf8(source.FailedStatus())};
-    if (const std::optional<TimePoint> until = source.AskedToWaitUntil())
-        return {SourceHealth::State::Waiting, Cp932ToUtf8(WaitMessage(source.Address(), *until))};
-    return {SourceHealth::State::Answering, {}};
+    return source.Health();
 }
 
 bool Failing(const SourceHealth& health) {

@@ -52,7 +52,7 @@ std::string RefreshOne(SourceRefresh& source, const FetchMaker& makeFetch) {
     try {
         const std::unique_ptr<SourceFetch> fetch = makeFetch();
         source.Refresh(*fetch);
-        return source.FailedStatus();
+        return {};
     } catch (const Exception& error) {
         return error.Message; // an EAbort too: the program is closing, and no one reads it
     } catch (const std::bad_alloc&) {

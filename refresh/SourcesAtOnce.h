@@ -41,8 +41,8 @@ public:
 
     bool Running() const; // some source has not finished
     bool Running(std::size_t source) const;
-    // Why each finished source failed, in the user's order; empty for one that did not, or that
-    // still runs.
+    // What each finished source's refresh raised, in the user's order; empty for one that raised
+    // nothing (its Health() tells how it fared), or that still runs.
     std::vector<std::string> Failures() const;
     // Called on the GUI thread as each source finishes, once its refresh has taken its place.
     void OnFinished(std::function<void(std::size_t source)> finished);
