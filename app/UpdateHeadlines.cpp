@@ -102,9 +102,15 @@ void PublishMerged(bool ofStart) {
         items.push_back(source->Items());
         addresses.push_back(source->Address());
     }
-    MergedRows merged = MergeCachedRows(items, addresses);
-    Publish(std::move(merged.Rows));
-    Form1->RowsPublished(merged.Sources, ofStart);
+    SourceRows merged = MergeCachedRows(items, addresses);
+    HeadlineRows rows;
+    RowSources sources;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        rows[row] = std::move(merged[row].Row);
+        sources[row] = merged[row].Source;
+    }
+    Publish(std::move(rows));
+    Form1->RowsPublished(sources, ofStart);
 }
 
 bool AnyCached() {
