@@ -1,0 +1,201 @@
+#include "SourcesRun.h"
+
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+// Where readings hand their results to the run: the run's destructor closes it under the lock, so
+// that no reading posts to a run that is going; what was posted before dies with the run's events.
+struct ReadingChannel {
+    std::mutex Lock;
+    SourcesRun* Run = nullptr;
+
+    void Deliver(std::size_t source, ReadOutcome reading) {
+        const std::lock_guard lock(Lock);
+        if (Run == nullptr)
+            return;
+        SourcesRun* run = Run;
+        QMetaObject::invokeMethod(
+            run,
+            [run, source, reading = std::move(reading)]() mutable {
+                run->Read(source, std::move(reading));
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+// One pool for every run: at most one reading per core, also while a cancelled run's readings
+// stop. It outlives the runs, so that destroying one never waits for a reading.
+struct ReadingThreads : QThreadPool {
+    ReadingThreads() { setMaxThreadCount(QThread::idealThreadCount()); }
+};
+
+QThreadPool& ReadingPool() {
+    static ReadingThreads pool;
+    return pool;
+}
+
+// On a reading thread: whatever happens, the result goes back (a reading that cannot even say why
+// it failed fails without a reason, which its source's refresh words).
+void ReadOnPool(const std::shared_ptr<ReadingChannel>& channel, std::size_t source,
+                AnswerToRead& answer, std::stop_token stop) {
+    ReadOutcome reading;
+    try {
+        reading = ReadAnswer(std::move(answer), stop);
+    } catch (...) {
+        reading = {{}, std::string()};
+    }
+    try {
+        channel->Deliver(source, std::move(reading));
+    } catch (...) {
+        // Nothing can be posted without memory: the source stays under way, as a lost answer would.
+    }
+}
+
+SourceRows RowsShownBy(const HeadlineRows& rows, std::size_t source) {
+    SourceRows shown;
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const HeadlineRow& row = rows[n];
+        const bool empty = row.Title.empty() && row.Link.empty();
+        shown[n] = {row, empty ? std::nullopt : std::optional(source), std::nullopt,
+                    row.Link.empty() ? row.Title : row.Link};
+    }
+    return shown;
+}
+
+} // namespace
+
+SourcesRun::SourcesRun(std::vector<std::unique_ptr<SourceRefresh>>& sources, HttpGets& gets,
+                       RunOptions options)
+    : Sources(sources), Gets(gets), Options(options), Running(sources.size()),
+      Done(sources.size(), false), EndRows(sources.size()),
+      Channel(std::make_shared<ReadingChannel>()) {
+    Channel->Run = this;
+}
+
+SourcesRun::~SourcesRun() {
+    {
+        const std::lock_guard lock(Channel->Lock);
+        Channel->Run = nullptr;
+    }
+    Stop.request_stop();
+}
+
+void SourcesRun::Start() {
+    Deadline = std::chrono::steady_clock::now() + Options.TimeOut;
+    Deferring = true;
+    for (std::size_t source = 0; source < Sources.size(); ++source) {
+        if (Options.Start)
+            Sources[source]->Restart();
+        Go(source, Sources[source]->Begin(Options.Revalidate, Deadline));
+    }
+    QTimer::singleShot(0, this, &SourcesRun::ReportEndsOfStart);
+}
+
+bool SourcesRun::Finished() const {
+    return std::ranges::all_of(Done, [](bool done) { return done; });
+}
+
+std::vector<SourceHealth> SourcesRun::Healths() const {
+    std::vector<SourceHealth> healths;
+    for (const std::unique_ptr<SourceRefresh>& source : Sources)
+        healths.push_back(source->Health());
+    return healths;
+}
+
+SourceRows SourcesRun::Rows() const {
+    std::vector<std::optional<CachedRows>> items;
+    std::vector<std::string> addresses;
+    for (const std::unique_ptr<SourceRefresh>& source : Sources) {
+        items.push_back(source->Items());
+        addresses.push_back(source->Address());
+    }
+    SourceRows rows = MergeCachedRows(items, addresses);
+    if (rows.front().Source)
+        return rows;
+    // Nothing cached anywhere: a start under a wait has its row saying until when.
+    for (std::size_t source = 0; source < EndRows.size(); ++source)
+        if (EndRows[source])
+            return RowsShownBy(*EndRows[source], source);
+    return rows;
+}
+
+void SourcesRun::Go(std::size_t source, SourceStep step) {
+    if (HttpRequest* request = std::get_if<HttpRequest>(&step))
+        StartGet(source, std::move(*request));
+    else if (AnswerToRead* answer = std::get_if<AnswerToRead>(&step))
+        StartReading(source, std::move(*answer));
+    else
+        Ended(source, std::get<SourceEnd>(std::move(step)));
+}
+
+void SourcesRun::StartGet(std::size_t source, HttpRequest request) {
+    HttpFailure failure{HttpFailureKind::Resources, {}};
+    try {
+        std::unique_ptr<HttpGet> get = Gets.Get(std::move(request));
+        if (get) {
+            connect(get.get(), &HttpGet::finished, this, [this, source] { Answered(source); });
+            Running[source] = std::move(get);
+            return;
+        }
+    } catch (...) {
+        failure.Text = FailureTextOfCurrentException();
+    }
+    Go(source, Sources[source]->Answered({std::nullopt, std::move(failure)}));
+}
+
+void SourcesRun::Answered(std::size_t source) {
+    std::unique_ptr<HttpGet> get = std::move(Running[source]);
+    HttpOutcome outcome = get->TakeOutcome();
+    get.release()->deleteLater(); // it is still emitting finished
+    Go(source, Sources[source]->Answered(std::move(outcome)));
+}
+
+void SourcesRun::StartReading(std::size_t source, AnswerToRead answer) {
+    try {
+        ReadingPool().start(
+            [channel = Channel, source, answer = std::move(answer),
+             stop = Stop.get_token()]() mutable { ReadOnPool(channel, source, answer, stop); });
+    } catch (...) {
+        Read(source, {{}, FailureTextOfCurrentException()});
+    }
+}
+
+void SourcesRun::Read(std::size_t source, ReadOutcome reading) {
+    Go(source, Sources[source]->Read(std::move(reading)));
+}
+
+void SourcesRun::Ended(std::size_t source, SourceEnd end) {
+    Done[source] = true;
+    EndRows[source] = std::move(end.Rows);
+    if (Deferring)
+        Deferred.push_back(source);
+    else
+        Report(source);
+}
+
+// A handler may destroy the run: nothing of it is touched once it is gone.
+void SourcesRun::Report(std::size_t source) {
+    const QPointer<SourcesRun> alive(this);
+    emit sourceDone(source);
+    if (alive && Finished())
+        emit finished();
+}
+
+void SourcesRun::ReportEndsOfStart() {
+    Deferring = false;
+    const QPointer<SourcesRun> alive(this);
+    for (const std::size_t source : std::exchange(Deferred, {})) {
+        emit sourceDone(source);
+        if (!alive)
+            return;
+    }
+    if (Finished())
+        emit finished();
+}
