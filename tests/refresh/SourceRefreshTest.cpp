@@ -4,6 +4,9 @@
 
 #include "SourceRefresh.h"
 
+#include "Cp932Conversion.h"
+#include "TextOf.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -307,6 +310,32 @@ TEST(SourceRefreshRequests, CarryTheLoginOneDeadlineAndThePublicRule) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Url, Feed);
     EXPECT_TRUE(asked[0].PublicOnly);
+}
+
+// Texts of ours come in code page 932 in the user's language; what the refresh gives is UTF-8.
+TEST(SourceRefreshTexts, TheWaitRowAndTheReasonsAreUtf8InTheUsersLanguage) {
+    const QTemporaryDir cacheHome;
+    qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
+    SetTextTranslator([](const char* /*context*/, const char* text) {
+        const std::string english = text;
+        if (english.starts_with("The server of"))
+            return Utf8ToCp932("%1 のサーバーは %2 まで待つよう求めています");
+        if (english.find("wants a login") != std::string::npos)
+            return Utf8ToCp932("（ログインが必要です）");
+        return english;
+    });
+    SourceRefresh refresh(Source);
+    std::vector<HttpRequest> asked;
+    const SourceEnd waiting =
+        Refreshed(refresh, {{Source, Answer(503, "Retry-After: 120\r\n")}}, asked);
+    SourceRefresh other("http://other.example.jp/");
+    const SourceEnd login = Refreshed(other, {{"http://other.example.jp/", Answer(401)}}, asked);
+    SetTextTranslator(nullptr);
+    ASSERT_TRUE(waiting.Rows);
+    EXPECT_NE(waiting.Rows->front().Title.find("のサーバーは"), std::string::npos)
+        << waiting.Rows->front().Title;
+    EXPECT_NE(waiting.Health.Why.find("まで待つよう"), std::string::npos) << waiting.Health.Why;
+    EXPECT_EQ(login.Health.Why, "401 Unauthorized（ログインが必要です）");
 }
 
 } // namespace
