@@ -88,12 +88,12 @@ SourcesRun::~SourcesRun() {
 }
 
 void SourcesRun::Start() {
-    Deadline = std::chrono::steady_clock::now() + Options.TimeOut;
+    const auto deadline = std::chrono::steady_clock::now() + Options.TimeOut;
     Deferring = true;
     for (std::size_t source = 0; source < Sources.size(); ++source) {
         if (Options.Start)
             Sources[source]->Restart();
-        Go(source, Sources[source]->Begin(Options.Revalidate, Deadline));
+        Go(source, Sources[source]->Begin(Options.Revalidate, deadline));
     }
     QTimer::singleShot(0, this, &SourcesRun::ReportEndsOfStart);
 }

@@ -74,7 +74,6 @@ private:
     std::vector<std::unique_ptr<SourceRefresh>>& Sources;
     HttpGets& Gets;
     RunOptions Options;
-    std::chrono::steady_clock::time_point Deadline;
     std::vector<std::unique_ptr<HttpGet>> Running; // each source's Get under way
     std::vector<bool> Done;
     std::vector<std::optional<HeadlineRows>> EndRows; // what each source's end gave to show
