@@ -53,7 +53,8 @@ public:
     // which the feed a page names shares. A refresh left midway is dropped by the next Begin.
     SourceStep Begin(bool revalidate, Deadline deadline);
     // After a Begin or a Read gave a Get: its outcome gives an answer to read, or the end (304,
-    // a wait, a failure status, no answer).
+    // a wait, a failure status, no answer). A failure also ends a refresh whose answer is being
+    // read, whose reading is then dropped (the bound of a run has passed).
     SourceStep Answered(HttpOutcome outcome);
     // After Answered gave an answer to read: what the reading gave gives the Get of the feed the
     // page names, or the end.

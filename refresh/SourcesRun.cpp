@@ -1,5 +1,8 @@
 #include "SourcesRun.h"
 
+#include "Cp932Conversion.h"
+#include "HttpWait.h"
+
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -96,6 +99,8 @@ void SourcesRun::Start() {
         Go(source, Sources[source]->Begin(Options.Revalidate, deadline));
     }
     QTimer::singleShot(0, this, &SourcesRun::ReportEndsOfStart);
+    // The Gets end by the same bound; this one also ends readings, and a run that lost one.
+    QTimer::singleShot(Options.TimeOut, Qt::PreciseTimer, this, &SourcesRun::TimeIsUp);
 }
 
 bool SourcesRun::Finished() const {
@@ -168,6 +173,8 @@ void SourcesRun::StartReading(std::size_t source, AnswerToRead answer) {
 }
 
 void SourcesRun::Read(std::size_t source, ReadOutcome reading) {
+    if (Done[source])
+        return; // read after the bound
     Go(source, Sources[source]->Read(std::move(reading)));
 }
 
@@ -198,4 +205,16 @@ void SourcesRun::ReportEndsOfStart() {
     }
     if (Finished())
         emit finished();
+}
+
+void SourcesRun::TimeIsUp() {
+    const std::string timedOut = Cp932ToUtf8(HttpDeadline(Options.TimeOut).TimedOutMessage());
+    const QPointer<SourcesRun> alive(this);
+    for (std::size_t source = 0; source < Sources.size() && alive; ++source) {
+        if (Done[source])
+            continue;
+        Running[source].reset();
+        Go(source, Sources[source]->Answered(
+                       {std::nullopt, HttpFailure{HttpFailureKind::TimedOut, timedOut}}));
+    }
 }

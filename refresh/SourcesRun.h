@@ -24,7 +24,8 @@ struct RunOptions {
     bool Start = false;
     // The user's own refresh (Refresh now): asked within max-age, never under a wait.
     bool Revalidate = false;
-    // For each source, the page and the feed it names together.
+    // For each source, the page and the feed it names together, their readings included: a
+    // source still under way then fails by its time-out, whatever it waits for.
     std::chrono::milliseconds TimeOut = std::chrono::seconds(30);
 };
 
@@ -70,6 +71,7 @@ private:
     void Ended(std::size_t source, SourceEnd end);
     void Report(std::size_t source);
     void ReportEndsOfStart();
+    void TimeIsUp();
 
     std::vector<std::unique_ptr<SourceRefresh>>& Sources;
     HttpGets& Gets;

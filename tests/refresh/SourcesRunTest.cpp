@@ -304,6 +304,16 @@ TEST_F(SourcesRunTest, EveryFailureIsItsSourcesHealthAndTheRunFinishes) {
     EXPECT_EQ(Gets.Alive, 0);
 }
 
+TEST_F(SourcesRunTest, ASourceStillUnderWayAtTheBoundFailsByIt) {
+    Add(A);
+    Add(B);
+    Gets.Table = {{B, {FeedAnswer("b1")}}}; // A never answers
+    RunAt(0, {false, false, std::chrono::milliseconds(200)});
+    EXPECT_EQ(Fared(Healths[0]), "failing: Timed out after 200 ms");
+    EXPECT_EQ(Fared(Healths[1]), "ok");
+    EXPECT_EQ(Gets.Alive, 0);
+}
+
 TEST_F(SourcesRunTest, EachSourceIsReportedAsItAnswersTheSlowestLast) {
     for (const std::string& source : {A, B, C})
         Add(source);
