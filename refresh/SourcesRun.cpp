@@ -8,58 +8,104 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <utility>
 
 // Where readings hand their results to the run: the run's destructor closes it under the lock, so
-// that no reading posts to a run that is going; what was posted before dies with the run's events.
+// that no reading posts to a run that is going; a wake-up posted before dies with the run's events.
+// The results themselves pass under the lock, where ThreadSanitizer sees them handed over, rather
+// than inside Qt's event queue, which it cannot see.
 struct ReadingChannel {
     std::mutex Lock;
     SourcesRun* Run = nullptr;
+    std::vector<std::pair<std::size_t, ReadOutcome>> Results; // read, not taken yet
 
     void Deliver(std::size_t source, ReadOutcome reading) {
         const std::lock_guard lock(Lock);
         if (Run == nullptr)
             return;
-        SourcesRun* run = Run;
-        QMetaObject::invokeMethod(
-            run,
-            [run, source, reading = std::move(reading)]() mutable {
-                run->Read(source, std::move(reading));
-            },
-            Qt::QueuedConnection);
+        Results.emplace_back(source, std::move(reading));
+        QMetaObject::invokeMethod(Run, "TakeReadings", Qt::QueuedConnection);
+    }
+
+    std::vector<std::pair<std::size_t, ReadOutcome>> Take() {
+        const std::lock_guard lock(Lock);
+        return std::exchange(Results, {});
     }
 };
 
 namespace {
 
-// One pool for every run: at most one reading per core, also while a cancelled run's readings
-// stop. It outlives the runs, so that destroying one never waits for a reading.
-struct ReadingThreads : QThreadPool {
-    ReadingThreads() { setMaxThreadCount(QThread::idealThreadCount()); }
+struct ReadingJob {
+    std::shared_ptr<ReadingChannel> Channel;
+    std::size_t Source = 0;
+    AnswerToRead Answer;
+    std::stop_token Stop;
 };
 
-QThreadPool& ReadingPool() {
-    static ReadingThreads pool;
-    return pool;
-}
+// One pool for every run: at most one reading per core, also while a cancelled run's readings
+// stop. It outlives the runs, so that destroying one never waits for a reading. Each task of the
+// pool reads the next job; the jobs pass under a lock of ours, which ThreadSanitizer sees, rather
+// than inside the pool's queue, which it cannot see.
+class ReadingDesk {
+public:
+    static ReadingDesk& Instance() {
+        static ReadingDesk desk;
+        return desk;
+    }
 
-// On a reading thread: whatever happens, the result goes back (a reading that cannot even say why
-// it failed fails without a reason, which its source's refresh words).
-void ReadOnPool(const std::shared_ptr<ReadingChannel>& channel, std::size_t source,
-                AnswerToRead& answer, std::stop_token stop) {
-    ReadOutcome reading;
-    try {
-        reading = ReadAnswer(std::move(answer), stop);
-    } catch (...) {
-        reading = {{}, std::string()};
+    ~ReadingDesk() {
+        Pool.waitForDone();
+        const std::lock_guard lock(Lock);
+        Jobs.clear();
     }
-    try {
-        channel->Deliver(source, std::move(reading));
-    } catch (...) {
-        // Nothing can be posted without memory: the source stays under way, as a lost answer would.
+
+    void Start(ReadingJob job) {
+        {
+            const std::lock_guard lock(Lock);
+            Jobs.push_back(std::move(job));
+        }
+        try {
+            Pool.start([] { Instance().ReadNext(); });
+        } catch (...) {
+            const std::lock_guard lock(Lock);
+            Jobs.pop_back(); // every job before it has its task
+            throw;
+        }
     }
-}
+
+private:
+    ReadingDesk() { Pool.setMaxThreadCount(QThread::idealThreadCount()); }
+
+    // On a reading thread: whatever happens, the result goes back (a reading that cannot even say
+    // why it failed fails without a reason, which its source's refresh words).
+    void ReadNext() {
+        ReadingJob job = Next();
+        ReadOutcome reading;
+        try {
+            reading = ReadAnswer(std::move(job.Answer), job.Stop);
+        } catch (...) {
+            reading = {{}, std::string()};
+        }
+        try {
+            job.Channel->Deliver(job.Source, std::move(reading));
+        } catch (...) {
+            // Without memory nothing is handed back: the run's bound ends the source.
+        }
+    }
+
+    ReadingJob Next() {
+        const std::lock_guard lock(Lock);
+        ReadingJob job = std::move(Jobs.front());
+        Jobs.pop_front();
+        return job;
+    }
+
+    std::mutex Lock;
+    std::deque<ReadingJob> Jobs;
+    QThreadPool Pool;
+};
 
 SourceRows RowsShownBy(const HeadlineRows& rows, std::size_t source) {
     SourceRows shown;
@@ -164,11 +210,18 @@ void SourcesRun::Answered(std::size_t source) {
 
 void SourcesRun::StartReading(std::size_t source, AnswerToRead answer) {
     try {
-        ReadingPool().start(
-            [channel = Channel, source, answer = std::move(answer),
-             stop = Stop.get_token()]() mutable { ReadOnPool(channel, source, answer, stop); });
+        ReadingDesk::Instance().Start({Channel, source, std::move(answer), Stop.get_token()});
     } catch (...) {
         Read(source, {{}, FailureTextOfCurrentException()});
+    }
+}
+
+void SourcesRun::TakeReadings() {
+    const QPointer<SourcesRun> alive(this);
+    for (auto& [source, reading] : Channel->Take()) {
+        if (!alive)
+            return;
+        Read(source, std::move(reading));
     }
 }
 

@@ -60,9 +60,11 @@ signals:
     // Every source is done; after the last sourceDone.
     void finished();
 
-private:
-    friend struct ReadingChannel;
+private slots:
+    // On the GUI thread, woken by a reading that handed its result to the channel.
+    void TakeReadings();
 
+private:
     void Go(std::size_t source, SourceStep step);
     void StartGet(std::size_t source, HttpRequest request);
     void Answered(std::size_t source);
