@@ -35,7 +35,7 @@ HeadlineRows FromCache(const CachedRows& cached) {
 }
 
 // A start under a wait with nothing cached shows the window, its first row saying until when.
-HeadlineRows WaitRows(const std::string& url, TimePoint notBefore) {
+HeadlineRows WaitRowsFor(const std::string& url, TimePoint notBefore) {
     HeadlineRows rows;
     for (HeadlineRow& row : rows)
         row.TitleEncoding = TextEncoding::Utf8;
@@ -76,6 +76,13 @@ std::optional<TimePoint> SourceRefresh::AskedToWaitUntil() const {
     if (State.NotBefore > Now())
         return State.NotBefore;
     return std::nullopt;
+}
+
+std::optional<HeadlineRows> SourceRefresh::WaitRows() const {
+    const std::optional<TimePoint> until = AskedToWaitUntil();
+    if (!until || State.Rows)
+        return std::nullopt;
+    return WaitRowsFor(AddressToAsk(State, Source, Now()), *until);
 }
 
 std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
@@ -202,7 +209,7 @@ SourceStep SourceRefresh::Held(Reply reply) {
     if (Current.Start && State.Rows)
         rows = FromCache(*State.Rows);
     else if (Current.Start && reply == Reply::Wait)
-        rows = WaitRows(Current.Url, State.NotBefore);
+        rows = WaitRowsFor(Current.Url, State.NotBefore);
     return End(std::move(rows), HealthNow());
 }
 

@@ -83,6 +83,9 @@ public:
     const std::string& FeedTitle() const { return State.Title; }
     // Until when the server asked not to be asked again, while that is still ahead.
     std::optional<TimePoint> AskedToWaitUntil() const;
+    // While the server asks not to be asked and no rows are cached: rows whose first says until
+    // when (what a start under such a wait shows); none otherwise.
+    std::optional<HeadlineRows> WaitRows() const;
 
 private:
     enum class Reply { Content, Unchanged, Wait, Failed };

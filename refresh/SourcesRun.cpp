@@ -123,8 +123,7 @@ SourceRows RowsShownBy(const HeadlineRows& rows, std::size_t source) {
 SourcesRun::SourcesRun(std::vector<std::unique_ptr<SourceRefresh>>& sources, HttpGets& gets,
                        RunOptions options)
     : Sources(sources), Gets(gets), Options(options), Running(sources.size()),
-      Done(sources.size(), false), EndRows(sources.size()),
-      Channel(std::make_shared<ReadingChannel>()) {
+      Done(sources.size(), false), Channel(std::make_shared<ReadingChannel>()) {
     Channel->Run = this;
 }
 
@@ -170,10 +169,9 @@ SourceRows SourcesRun::Rows() const {
     SourceRows rows = MergeCachedRows(items, addresses);
     if (rows.front().Source)
         return rows;
-    // Nothing cached anywhere: a start under a wait has its row saying until when.
-    for (std::size_t source = 0; source < EndRows.size(); ++source)
-        if (EndRows[source])
-            return RowsShownBy(*EndRows[source], source);
+    for (std::size_t source = 0; source < Sources.size(); ++source)
+        if (const std::optional<HeadlineRows> waiting = Sources[source]->WaitRows())
+            return RowsShownBy(*waiting, source);
     return rows;
 }
 
@@ -183,7 +181,7 @@ void SourcesRun::Go(std::size_t source, SourceStep step) {
     else if (AnswerToRead* answer = std::get_if<AnswerToRead>(&step))
         StartReading(source, std::move(*answer));
     else
-        Ended(source, std::get<SourceEnd>(std::move(step)));
+        Ended(source); // the end's rows are among the source's, which Rows() merges
 }
 
 void SourcesRun::StartGet(std::size_t source, HttpRequest request) {
@@ -231,9 +229,8 @@ void SourcesRun::Read(std::size_t source, ReadOutcome reading) {
     Go(source, Sources[source]->Read(std::move(reading)));
 }
 
-void SourcesRun::Ended(std::size_t source, SourceEnd end) {
+void SourcesRun::Ended(std::size_t source) {
     Done[source] = true;
-    EndRows[source] = std::move(end.Rows);
     if (Deferring)
         Deferred.push_back(source);
     else

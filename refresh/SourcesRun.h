@@ -50,8 +50,8 @@ public:
     bool Finished() const;
     // How each source fares as of now, in the user's order: one not done yet keeps its last.
     std::vector<SourceHealth> Healths() const;
-    // The seven rows out of every source's last good rows (the merge of CachedMerge). At a start
-    // where no source has any, what a source's start shows (its wait's row) stands in.
+    // The seven rows out of every source's last good rows (the merge of CachedMerge). Where no
+    // source has any, the first source under a server's wait shows until when (WaitRows).
     SourceRows Rows() const;
 
 signals:
@@ -70,7 +70,7 @@ private:
     void Answered(std::size_t source);
     void StartReading(std::size_t source, AnswerToRead answer);
     void Read(std::size_t source, ReadOutcome reading);
-    void Ended(std::size_t source, SourceEnd end);
+    void Ended(std::size_t source);
     void Report(std::size_t source);
     void ReportEndsOfStart();
     void TimeIsUp();
@@ -80,7 +80,6 @@ private:
     RunOptions Options;
     std::vector<std::unique_ptr<HttpGet>> Running; // each source's Get under way
     std::vector<bool> Done;
-    std::vector<std::optional<HeadlineRows>> EndRows; // what each source's end gave to show
     // From Start until the event loop reports the sources that ended meanwhile, in order.
     bool Deferring = false;
     std::vector<std::size_t> Deferred;

@@ -340,14 +340,20 @@ TEST_F(SourcesRunTest, EachSourceIsReportedAsItAnswersTheSlowestLast) {
     EXPECT_EQ(Shown(run.Rows())[0], "a2@0");
 }
 
-TEST_F(SourcesRunTest, AStartUnderAWaitWithNothingCachedShowsUntilWhen) {
+TEST_F(SourcesRunTest, UnderAWaitWithNothingCachedTheRowsSayUntilWhen) {
     Add(A);
-    Gets.Table = {{A, {Answer(503, "Retry-After: 120\r\n")}}};
-    RunAt(0, {true});
-    EXPECT_EQ(Rows[0].Row.Title.rfind("The server of " + A + " asks not to be asked again", 0), 0u)
-        << Rows[0].Row.Title;
-    EXPECT_EQ(Rows[0].Source, 0u);
-    EXPECT_EQ(Fared(Healths[0]).substr(0, 22), "waiting: The server of");
+    Add(B);
+    Gets.Table = {{A, {Answer(503, "Retry-After: 120\r\n")}},
+                  {B, {Failure(HttpFailureKind::NoHost, "Host not found")}}};
+    for (const int second : {0, 30}) {
+        SCOPED_TRACE("at second " + std::to_string(second));
+        RunAt(second, {second == 0});
+        EXPECT_EQ(Rows[0].Row.Title.rfind("The server of " + A + " asks not to be asked", 0), 0u)
+            << Rows[0].Row.Title;
+        EXPECT_EQ(Rows[0].Source, 0u);
+        EXPECT_EQ(Fared(Healths[0]).substr(0, 22), "waiting: The server of");
+    }
+    EXPECT_EQ(Gets.AskedLines(), std::vector<std::string>{B}) << "A is not asked under its wait";
 }
 
 // Cancelled runs: the Gets go, a reading's result is dropped, nothing more is said and nothing
