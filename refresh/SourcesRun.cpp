@@ -138,11 +138,8 @@ SourcesRun::~SourcesRun() {
 void SourcesRun::Start() {
     const auto deadline = std::chrono::steady_clock::now() + Options.TimeOut;
     Deferring = true;
-    for (std::size_t source = 0; source < Sources.size(); ++source) {
-        if (Options.Start)
-            Sources[source]->Restart();
+    for (std::size_t source = 0; source < Sources.size(); ++source)
         Go(source, Sources[source]->Begin(Options.Revalidate, deadline));
-    }
     QTimer::singleShot(0, this, &SourcesRun::ReportEndsOfStart);
     // The Gets end by the same bound; this one also ends readings, and a run that lost one.
     QTimer::singleShot(Options.TimeOut, Qt::PreciseTimer, this, &SourcesRun::TimeIsUp);

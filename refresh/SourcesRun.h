@@ -19,9 +19,9 @@
 
 struct ReadingChannel;
 
+// A start needs no option: Rows() always merges what every source has cached, and shows a wait's
+// row where nothing is cached; whether a start failed is the caller's to judge by Healths().
 struct RunOptions {
-    // The program's start: every source gives its cached rows where it has nothing newer.
-    bool Start = false;
     // The user's own refresh (Refresh now): asked within max-age, never under a wait.
     bool Revalidate = false;
     // For each source, the page and the feed it names together, their readings included: a

@@ -190,7 +190,7 @@ TEST_F(SourcesRunTest, OneSourceIsAskedOnlyWhenAllowedAndConditionally) {
     for (const Step& step : steps) {
         SCOPED_TRACE("at second " + std::to_string(step.second));
         Gets.Table = step.table;
-        RunAt(step.second, {false, step.revalidate});
+        RunAt(step.second, {step.revalidate});
         EXPECT_EQ(Gets.AskedLines(), step.asked);
         ASSERT_EQ(Healths.size(), 1u);
         EXPECT_EQ(Fared(Healths[0]).substr(0, step.fared.size()), step.fared);
@@ -213,7 +213,7 @@ TEST_F(SourcesRunTest, SeveralSourcesMergeByDateFollowNamedFeedsAndRememberMoves
         {BFeed, {FeedAnswer("b1", "Tue, 03 Jun 2025 11:00:00 GMT")}},
         {C, {moved}},
     };
-    RunAt(0, {false, false, std::chrono::seconds(20)});
+    RunAt(0, {false, std::chrono::seconds(20)});
     EXPECT_EQ(Gets.AskedLines(), (std::vector<std::string>{A, B, C, BFeed}));
     for (const HttpRequest& request : Gets.Asked)
         EXPECT_EQ(request.Deadline, Gets.Asked[0].Deadline) << "one bound for the run's Gets";
@@ -308,7 +308,7 @@ TEST_F(SourcesRunTest, ASourceStillUnderWayAtTheBoundFailsByIt) {
     Add(A);
     Add(B);
     Gets.Table = {{B, {FeedAnswer("b1")}}}; // A never answers
-    RunAt(0, {false, false, std::chrono::milliseconds(200)});
+    RunAt(0, {false, std::chrono::milliseconds(200)});
     EXPECT_EQ(Fared(Healths[0]), "failing: Timed out after 200 ms");
     EXPECT_EQ(Fared(Healths[1]), "ok");
     EXPECT_EQ(Gets.Alive, 0);
@@ -347,7 +347,7 @@ TEST_F(SourcesRunTest, UnderAWaitWithNothingCachedTheRowsSayUntilWhen) {
                   {B, {Failure(HttpFailureKind::NoHost, "Host not found")}}};
     for (const int second : {0, 30}) {
         SCOPED_TRACE("at second " + std::to_string(second));
-        RunAt(second, {second == 0});
+        RunAt(second);
         EXPECT_EQ(Rows[0].Row.Title.rfind("The server of " + A + " asks not to be asked", 0), 0u)
             << Rows[0].Row.Title;
         EXPECT_EQ(Rows[0].Source, 0u);
