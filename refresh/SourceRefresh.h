@@ -96,8 +96,7 @@ private:
         bool Start = false;
         Deadline Until{};
         std::string Url;
-        bool NamedFeed = false;  // Url is the feed a page named: read as a feed only
-        bool PublicOnly = false; // the Get of Url was kept to public addresses
+        bool NamedFeed = false; // Url is the feed a page named: read as a feed only
         bool StartedOnPublicHost = false;
     };
 
