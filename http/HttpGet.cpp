@@ -1,5 +1,7 @@
 #include "HttpGet.h"
 
+#include <utility>
+
 HttpOutcome HttpGet::TakeOutcome() {
     if (!Result)
         return {};

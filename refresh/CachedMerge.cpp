@@ -26,7 +26,7 @@ SourceItems ItemsOf(const std::optional<CachedRows>& rows) {
 
 } // namespace
 
-MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources,
+SourceRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources,
                            const std::vector<std::string>& addresses) {
     std::vector<SourceItems> items;
     std::vector<std::vector<MergeItem>> toMerge;
@@ -34,15 +34,17 @@ MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources
         items.push_back(ItemsOf(rows));
         toMerge.push_back(items.back().Items);
     }
-    MergedRows merged;
-    for (HeadlineRow& row : merged.Rows)
-        row.TitleEncoding = TextEncoding::Utf8;
+    SourceRows merged;
+    for (SourceRow& row : merged)
+        row.Row.TitleEncoding = TextEncoding::Utf8;
     const std::vector<RowOrigin> origins = MergeSources(toMerge, addresses);
     for (std::size_t row = 0; row < origins.size(); ++row) {
         const RowOrigin& origin = origins[row];
         const CachedRow& from = (*sources[origin.Source])[items[origin.Source].Rows[origin.Item]];
-        merged.Rows[row] = {from.Title, from.Link, TextEncoding::Utf8};
-        merged.Sources[row] = origin.Source;
+        merged[row] = {{from.Title, from.Link, TextEncoding::Utf8},
+                       origin.Source,
+                       from.Date,
+                       from.Link.empty() ? from.Title : from.Link};
     }
     return merged;
 }

@@ -11,13 +11,17 @@
 #include <optional>
 #include <vector>
 
-struct MergedRows {
-    HeadlineRows Rows;                                                // titles in UTF-8
-    std::array<std::optional<std::size_t>, HeadlineRowCount> Sources; // each row's source
+// A row of the window as the sources filled it.
+struct SourceRow {
+    HeadlineRow Row;                   // the title in UTF-8
+    std::optional<std::size_t> Source; // the source it came from, in the user's order; none: empty
+    ItemTime Date;                     // its item's date, when the item gave one
+    std::string Key;                   // what tells its item apart: the link, or the title without
 };
+using SourceRows = std::array<SourceRow, HeadlineRowCount>;
 
 // sources holds each source's last good rows in the user's order, none for a source that never
 // gave any, and addresses each source's address (MergeSources says which link stays whose). A row
 // with neither title nor link is no item. Rows past the items are empty.
-MergedRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources,
+SourceRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources,
                            const std::vector<std::string>& addresses = {});

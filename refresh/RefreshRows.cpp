@@ -9,6 +9,7 @@
 #include "TextOf.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -35,6 +36,12 @@ SourceAnswerRows RowsOf(SourceReading reading, std::string answer) {
     return {std::move(rows), {}, {}, {}};
 }
 
+// A reading asked to stop ends before it starts; the reader is not told to stop midway here.
+void StopIfAsked(std::stop_token stop) {
+    if (stop.stop_requested())
+        throw EAbort("");
+}
+
 } // namespace
 
 std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body) {
@@ -44,9 +51,10 @@ std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body) 
 }
 
 SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source,
-                                     const std::string& contentType) {
+                                     const std::string& contentType, std::stop_token stop) {
     if (IsFailureStatus(statusCode))
         return {};
+    StopIfAsked(stop);
     SourceReading reading = ReadSource(body, source, contentType);
     if (reading.What == SourceReading::Kind::PageNamingFeed)
         return {std::nullopt, {}, std::move(reading.FeedUrl), {}};
@@ -55,9 +63,10 @@ SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std
 
 SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
                                         const std::string& feedUrl, const std::string& source,
-                                        const std::string& contentType) {
+                                        const std::string& contentType, std::stop_token stop) {
     if (IsFailureStatus(statusCode))
         return {};
+    StopIfAsked(stop);
     SourceReading feed = ReadSource(body, feedUrl, contentType);
     if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)
         throw Exception(
@@ -65,4 +74,32 @@ SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
                                                  "Atom feed")),
                    {feedUrl, source}));
     return RowsOf(std::move(feed), std::move(body));
+}
+
+ReadOutcome ReadAnswer(AnswerToRead answer, std::stop_token stop) {
+    try {
+        if (answer.NamedFeed)
+            return {NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), answer.Url,
+                                           answer.Source, answer.ContentType, stop),
+                    std::nullopt};
+        return {SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), answer.Url,
+                                    answer.ContentType, stop),
+                std::nullopt};
+    } catch (...) {
+        return {{}, FailureTextOfCurrentException()};
+    }
+}
+
+std::string FailureTextOfCurrentException() {
+    try {
+        throw;
+    } catch (const Exception& error) {
+        return Cp932ToUtf8(error.Message);
+    } catch (const std::bad_alloc&) {
+        return TextOf("Failure", "There was not enough memory to read it");
+    } catch (const std::exception& error) {
+        return FillIn(TextOf("Failure", "Its refresh failed: %1"), {error.what()});
+    } catch (...) {
+        return TextOf("Failure", "Its refresh failed");
+    }
 }

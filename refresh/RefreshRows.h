@@ -5,7 +5,9 @@
 
 #include "HeadlineRow.h"
 
+#include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -29,13 +31,43 @@ struct SourceAnswerRows {
 // no rows for a failure status. Raises Exception with the reader's
 // message for an answer that cannot be read (a feed that is not well-formed, XML of another kind),
 // and with what the answer is for one that no reading gives a row of (no feed, no usable feed
-// link, no headline block).
+// link, no headline block); EAbort, without reading, once `stop` is requested.
 SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source,
-                                     const std::string& contentType = {});
+                                     const std::string& contentType = {},
+                                     std::stop_token stop = {});
 
 // The answer of the feed that the page at `source` named as `feedUrl`: its rows, or none for a
 // failure status, and never a FeedUrl. Raises Exception when it cannot be read or is no feed; a
-// named feed is not followed further.
+// named feed is not followed further. EAbort, without reading, once `stop` is requested.
 SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
                                         const std::string& feedUrl, const std::string& source,
-                                        const std::string& contentType = {});
+                                        const std::string& contentType = {},
+                                        std::stop_token stop = {});
+
+// An answer of a set source to read, away from the source's refresh: everything the reading
+// needs and nothing of the source, so that it can be read on any thread.
+struct AnswerToRead {
+    int StatusCode = 0;
+    std::string Body;
+    std::string Url;         // the address that answered
+    std::string Source;      // the source's address, which a named feed's messages name
+    std::string ContentType; // empty when the server gave none
+    bool NamedFeed = false;  // the feed a page named (or its remembered address): a feed or nothing
+    // Whatever holds the body's place among those waiting to be read: freed once it is read.
+    std::shared_ptr<void> Place = {};
+};
+
+// What reading an answer gave: the rows, or why none (UTF-8).
+struct ReadOutcome {
+    SourceAnswerRows Rows;
+    std::optional<std::string> Failure;
+};
+
+// Reads `answer` as SourceRowsToPublish or NamedFeedRowsToPublish does; whatever they raise
+// (std::bad_alloc included) becomes the Failure. A stop requested before the reading is a
+// Failure too, which no one is meant to read.
+ReadOutcome ReadAnswer(AnswerToRead answer, std::stop_token stop = {});
+
+// Why the exception being handled failed a source, in UTF-8: an Exception's message (code page
+// 932 converted), or what std::bad_alloc or another exception means. Only inside a catch.
+std::string FailureTextOfCurrentException();

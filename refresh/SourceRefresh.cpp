@@ -7,7 +7,7 @@
 #include "RefreshRows.h"
 #include "SourceCacheFile.h"
 #include "StatusText.h"
-#include "Turns.h"
+#include "TextOf.h"
 
 #include <utility>
 
@@ -34,29 +34,12 @@ HeadlineRows FromCache(const CachedRows& cached) {
 }
 
 // A start under a wait with nothing cached shows the window, its first row saying until when.
-HeadlineRows WaitRows(const std::string& url, TimePoint notBefore) {
+HeadlineRows WaitRowsFor(const std::string& url, TimePoint notBefore) {
     HeadlineRows rows;
     for (HeadlineRow& row : rows)
         row.TitleEncoding = TextEncoding::Utf8;
     rows[0].Title = TitleCaption(QString::fromStdString(WaitMessage(url, notBefore)));
     return rows;
-}
-
-// The answer's body moves into the reading, which no one else needs after this; the body's place
-// is free again once it is read.
-SourceAnswerRows ReadAnswer(FetchAnswer& answer, const std::string& url,
-                            const std::string& contentType) {
-    const ReadingTurn turn;
-    const std::shared_ptr<void> place = std::move(answer.Place);
-    return SourceRowsToPublish(answer.StatusCode, std::move(answer.Body), url, contentType);
-}
-
-SourceAnswerRows ReadNamedFeed(FetchAnswer& answer, const std::string& url,
-                               const std::string& source, const std::string& contentType) {
-    const ReadingTurn turn;
-    const std::shared_ptr<void> place = std::move(answer.Place);
-    return NamedFeedRowsToPublish(answer.StatusCode, std::move(answer.Body), url, source,
-                                  contentType);
 }
 
 } // namespace
@@ -78,111 +61,138 @@ std::optional<TimePoint> SourceRefresh::AskedToWaitUntil() const {
     return std::nullopt;
 }
 
-std::optional<HeadlineRows> SourceRefresh::Refresh(TNMHTTP& http) {
-    ComponentFetch fetch(http, Login, Source);
-    return Refresh(fetch);
+std::optional<HeadlineRows> SourceRefresh::WaitRows() const {
+    const std::optional<TimePoint> until = AskedToWaitUntil();
+    if (!until || State.Rows)
+        return std::nullopt;
+    return WaitRowsFor(AddressToAsk(State, Source, Now()), *until);
 }
 
-std::optional<HeadlineRows> SourceRefresh::Refresh(SourceFetch& fetch) {
-    const bool start = !std::exchange(Started, true);
-    const TimePoint now = Now();
-    Failure.clear();
-    const bool revalidate = std::exchange(Revalidate, false);
-    if (!(revalidate ? MayRevalidate(State, now) : MayAsk(State, now)))
-        return Held(State.Rows ? Reply::Unchanged : Reply::Wait, start,
-                    AddressToAsk(State, Source, now));
-    try {
-        std::optional<HeadlineRows> rows = Fetch(fetch, now, start);
-        Save();
-        return rows;
-    } catch (...) {
-        Save(); // what the answers said holds even when the refresh failed
-        throw;
+SourceStep SourceRefresh::Begin(bool revalidate, Deadline deadline) {
+    Current = Pass{};
+    Current.Now = Now();
+    Current.Start = !std::exchange(Started, true);
+    Current.Until = deadline;
+    const std::string url = AddressToAsk(State, Source, Current.Now);
+    if (!(revalidate ? MayRevalidate(State, Current.Now) : MayAsk(State, Current.Now))) {
+        Current.Url = url;
+        return Held(State.Rows ? Reply::Unchanged : Reply::Wait);
     }
-}
-
-std::optional<HeadlineRows> SourceRefresh::Fetch(SourceFetch& fetch, TimePoint now, bool start) {
-    std::string url = AddressToAsk(State, Source, now);
-    try {
-        return FetchFrom(fetch, url, now, start);
-    } catch (const EAbort&) {
-        throw; // the program ends: nothing failed
-    } catch (const Exception&) {
-        // Any failure of a remembered address (no answer, TLS, not a feed) forgets it: one answer
-        // must not keep the source itself from being asked.
-        NoteFailure(State, url);
-        throw;
-    }
-}
-
-// `url` is updated to the address asked last, the feed a page names once it is asked.
-std::optional<HeadlineRows> SourceRefresh::FetchFrom(SourceFetch& fetch, std::string& url,
-                                                     TimePoint now, bool start) {
     const bool askedFeed = url == State.FeedUrl;
     const bool askedMove = !askedFeed && url == State.MovedTo;
-    Asked asked = Ask(fetch, url, now,
+    return RequestFor(url, askedFeed,
                       (askedFeed && State.FeedPublicOnly) || (askedMove && State.MovePublicOnly));
-    if (asked.Kind == Reply::Content && !askedFeed) {
-        SourceAnswerRows answer = ReadAnswer(asked.Answer, url, Last.ContentType);
-        if (answer.FeedUrl.empty()) {
-            ForgetNamedFeed(State);
-            return Took(std::move(answer), now);
-        }
-        // A page on a public host may not name a feed on this machine or a private network.
-        const bool publicOnly = asked.Answer.StartedOnPublicHost;
-        NoteNamedFeed(State, answer.FeedUrl, now, publicOnly);
-        url = std::move(answer.FeedUrl);
-        asked = Ask(fetch, url, now, publicOnly);
-    }
-    if (asked.Kind != Reply::Content)
-        return Held(asked.Kind, start, url);
-    return Took(ReadNamedFeed(asked.Answer, url, Source, Last.ContentType), now);
 }
 
-SourceRefresh::Asked SourceRefresh::Ask(SourceFetch& fetch, const std::string& url, TimePoint now,
-                                        bool publicOnly) {
-    FetchAnswer answer = fetch.Get(url, ConditionalLinesFor(State, url, Source), publicOnly);
+SourceStep SourceRefresh::Answered(HttpOutcome outcome) {
+    if (!outcome.Answer) {
+        // Any failure of a remembered address (no answer, TLS, not a feed) forgets it: one answer
+        // must not keep the source itself from being asked.
+        NoteFailure(State, Current.Url);
+        return Failed(outcome.Failure ? std::move(outcome.Failure->Text) : std::string());
+    }
+    GetAnswer& answer = *outcome.Answer;
+    const Reply reply = Ask(answer);
+    if (reply == Reply::Failed)
+        return Failed(FailureStatusText(answer.StatusCode));
+    if (reply != Reply::Content)
+        return Held(reply);
+    Current.StartedOnPublicHost = answer.StartedOnPublicHost;
+    Save();
+    return AnswerToRead{
+        answer.StatusCode, std::move(answer.Body), Current.Url, Source, Last.ContentType,
+        Current.NamedFeed, std::move(answer.Place)};
+}
+
+SourceStep SourceRefresh::Read(ReadOutcome reading) {
+    if (reading.Failure) {
+        NoteFailure(State, Current.Url);
+        return Failed(std::move(*reading.Failure));
+    }
+    SourceAnswerRows& answer = reading.Rows;
+    if (Current.NamedFeed)
+        return Took(std::move(answer));
+    if (answer.FeedUrl.empty()) {
+        ForgetNamedFeed(State);
+        return Took(std::move(answer));
+    }
+    // A page on a public host may not name a feed on this machine or a private network.
+    const bool publicOnly = Current.StartedOnPublicHost;
+    NoteNamedFeed(State, answer.FeedUrl, Current.Now, publicOnly);
+    Save();
+    return RequestFor(answer.FeedUrl, true, publicOnly);
+}
+
+HttpRequest SourceRefresh::RequestFor(const std::string& url, bool namedFeed, bool publicOnly) {
+    Current.Url = url;
+    Current.NamedFeed = namedFeed;
+    HttpRequest request;
+    request.Url = url;
+    request.ConditionalLines = ConditionalLinesFor(State, url, Source);
+    request.Login = Login;
+    request.LoginFor = Source;
+    request.PublicOnly = publicOnly;
+    request.Deadline = Current.Until;
+    return request;
+}
+
+SourceRefresh::Reply SourceRefresh::Ask(const GetAnswer& answer) {
     Last = HeaderValues::Of(answer.Header);
     const int status = answer.StatusCode;
     if (IsFailureStatus(status) && !AsksToWait(status)) {
-        NoteFailure(State, url);
-        Failure = Utf8ToCp932(FailureStatusText(status));
-        return {Reply::Failed, {}};
+        NoteFailure(State, Current.Url);
+        return Reply::Failed;
     }
     // A move is remembered once the new address answers as a server that is there.
     if (!answer.MovedTo.empty())
-        NoteMovedForGood(State, Source, url, answer.MovedTo, answer.StartedOnPublicHost);
+        NoteMovedForGood(State, Source, Current.Url, answer.MovedTo, answer.StartedOnPublicHost);
     if (status == 304) {
-        NoteNotModified(State, Last.Fields(), now);
-        Succeeded = now;
-        return {Reply::Unchanged, {}};
+        NoteNotModified(State, Last.Fields(), Current.Now);
+        Succeeded = Current.Now;
+        return Reply::Unchanged;
     }
     if (AsksToWait(status)) {
-        NoteAskedToWait(State, Last.Fields(), now);
-        return {Reply::Wait, {}};
+        NoteAskedToWait(State, Last.Fields(), Current.Now);
+        return Reply::Wait;
     }
-    return {Reply::Content, std::move(answer)};
+    return Reply::Content;
 }
 
-std::optional<HeadlineRows> SourceRefresh::Took(SourceAnswerRows answer, TimePoint now) {
+SourceStep SourceRefresh::Took(SourceAnswerRows answer) {
     if (answer.Rows) {
-        NoteRows(State, Last.Fields(), ToCache(*answer.Rows, answer.Dates), now);
-        Succeeded = now;
+        NoteRows(State, Last.Fields(), ToCache(*answer.Rows, answer.Dates), Current.Now);
+        Succeeded = Current.Now;
         State.Title = std::move(answer.FeedTitle);
     }
-    return std::move(answer.Rows);
+    return End(std::move(answer.Rows), HealthNow());
 }
 
-std::optional<HeadlineRows> SourceRefresh::Held(Reply reply, bool start,
-                                                const std::string& url) const {
-    // Once running, the labels hold the rows; only a start needs them from the cache.
-    if (!start || reply == Reply::Failed)
-        return std::nullopt;
-    if (State.Rows)
-        return FromCache(*State.Rows);
-    if (reply == Reply::Wait)
-        return WaitRows(url, State.NotBefore);
-    return std::nullopt;
+SourceStep SourceRefresh::Held(Reply reply) {
+    // Once running, the rows shown are the source's already; only a start needs them.
+    std::optional<HeadlineRows> rows;
+    if (Current.Start && State.Rows)
+        rows = FromCache(*State.Rows);
+    else if (Current.Start && reply == Reply::Wait)
+        rows = WaitRowsFor(Current.Url, State.NotBefore);
+    return End(std::move(rows), HealthNow());
+}
+
+SourceStep SourceRefresh::Failed(std::string why) {
+    if (why.empty())
+        why = TextOf("Failure", "Its refresh failed");
+    return End(std::nullopt, {SourceHealth::State::Failing, std::move(why)});
+}
+
+SourceStep SourceRefresh::End(std::optional<HeadlineRows> rows, SourceHealth health) {
+    Save(); // what the answers said holds whether the refresh failed or not
+    Fared = health;
+    return SourceEnd{std::move(rows), std::move(health)};
+}
+
+SourceHealth SourceRefresh::HealthNow() const {
+    if (const std::optional<TimePoint> until = AskedToWaitUntil())
+        return {SourceHealth::State::Waiting, WaitMessage(Source, *until)};
+    return {SourceHealth::State::Answering, {}};
 }
 
 void SourceRefresh::Save() {

@@ -145,7 +145,7 @@ void FeedMode::Refresh(bool revalidate) {
         return;
     }
     run_ = std::make_unique<SourcesRun>(sources_, engine_,
-                                        RunOptions{startRun_, revalidate, settings_.TimeOut});
+                                        RunOptions{revalidate, settings_.TimeOut});
     // Queued, so that the run is out of its own signals when its end deletes it.
     connect(run_.get(), &SourcesRun::sourceDone, this, &FeedMode::SourceDone, Qt::QueuedConnection);
     connect(run_.get(), &SourcesRun::finished, this, &FeedMode::RunFinished, Qt::QueuedConnection);

@@ -17,14 +17,13 @@ CachedRows RowsOf(std::initializer_list<CachedRow> items) {
 }
 
 // Each row as "title@source", "" for an empty row.
-std::vector<std::string> Shown(const MergedRows& merged) {
+std::vector<std::string> Shown(const SourceRows& merged) {
     std::vector<std::string> shown;
-    for (std::size_t row = 0; row < merged.Rows.size(); ++row) {
-        const HeadlineRow& r = merged.Rows[row];
+    for (const SourceRow& row : merged) {
+        const HeadlineRow& r = row.Row;
         EXPECT_EQ(r.TitleEncoding, TextEncoding::Utf8);
-        EXPECT_EQ(merged.Sources[row].has_value(), !r.Title.empty() || !r.Link.empty());
-        shown.push_back(merged.Sources[row] ? r.Title + "@" + std::to_string(*merged.Sources[row])
-                                            : std::string());
+        EXPECT_EQ(row.Source.has_value(), !r.Title.empty() || !r.Link.empty());
+        shown.push_back(row.Source ? r.Title + "@" + std::to_string(*row.Source) : std::string());
     }
     return shown;
 }
@@ -53,10 +52,15 @@ TEST(MergeCachedRows, TakesEachSourcesLastGoodItemsByDate) {
     }
 }
 
-TEST(MergeCachedRows, RowsCarryTheCachedTitleAndLink) {
-    const MergedRows merged = MergeCachedRows({RowsOf({{"株価", "http://x/1", std::nullopt}})});
-    EXPECT_EQ(merged.Rows[0].Title, "株価");
-    EXPECT_EQ(merged.Rows[0].Link, "http://x/1");
+TEST(MergeCachedRows, RowsCarryTheCachedTitleLinkDateAndKey) {
+    const SourceRows merged = MergeCachedRows({RowsOf(
+        {{"株価", "http://x/1", std::nullopt}, Dated("b1", 40), {"無題", "", std::nullopt}})});
+    EXPECT_EQ(merged[0].Row.Title, "株価");
+    EXPECT_EQ(merged[0].Row.Link, "http://x/1");
+    EXPECT_EQ(merged[0].Key, "http://x/1");
+    EXPECT_EQ(merged[1].Date, TimePoint(seconds(40)));
+    EXPECT_EQ(merged[2].Key, "無題") << "an item without a link is told apart by its title";
+    EXPECT_EQ(merged[3].Key, "");
 }
 
 } // namespace

@@ -62,7 +62,7 @@ void RunPostedWork() {
     // Posted after the work, so run after it; a box that the work opens runs a nested loop,
     // and the spin below sees the flag only once that loop has ended.
     bool ran = false;
-    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+    QTimer::singleShot(0, QCoreApplication::instance(), [&ran] { ran = true; });
     SpinUntil([&ran] { return ran; });
 }
 

@@ -16,7 +16,7 @@ struct SourceHealth {
         Failing,   // its last refresh failed
     };
     State What = State::Unknown;
-    std::string Why; // for Waiting and Failing, the reason without the source's name
+    std::string Why; // for Waiting and Failing, the reason without the source's name; UTF-8
     bool operator==(const SourceHealth&) const = default;
 };
 
@@ -24,7 +24,7 @@ struct SourceHealth {
 // whole address where another source has the same host.
 std::vector<std::string> SourceNames(const std::vector<std::string>& addresses);
 
-// "name: why" for Waiting and Failing; the name alone otherwise.
+// "name: why" for Waiting and Failing; the name alone otherwise. UTF-8, as the reason is.
 std::string NamedReason(std::string_view name, const SourceHealth& health);
 
 // The log line for the source `name` going from `before` to `now`: a failure, a wait or a
