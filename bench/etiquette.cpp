@@ -7,7 +7,8 @@
 // steady state, and no more requests than max-age allows.
 
 #include "LoopbackServer.h"
-#include "SourceRefresh.h"
+#include "HttpEngine.h"
+#include "RunToEnd.h"
 #include "TNMHTTP.h"
 
 #include <QCoreApplication>
@@ -98,12 +99,14 @@ void Careful(const std::string& feed, int maxAge, const char* scenario) {
     LoopbackServer server(FeedServer(feed, maxAge, wire));
     TimePoint now{std::chrono::seconds(1796000000)};
     const TimePoint start = now;
-    SourceRefresh refresh(server.Url("/feed-" + std::to_string(maxAge) + ".xml"),
-                          [&] { return now; });
-    TNMHTTP http;
+    std::vector<std::unique_ptr<SourceRefresh>> sources;
+    sources.push_back(std::make_unique<SourceRefresh>(
+        server.Url("/feed-" + std::to_string(maxAge) + ".xml"), [&] { return now; }));
+    HttpEngine engine;
     TwoHours(scenario, wire, [&](int minute) {
         now = start + std::chrono::minutes(minute);
-        if (!refresh.Refresh(http) && minute == 0)
+        if (RunToEnd(sources, engine).front().What != SourceHealth::State::Answering &&
+            minute == 0)
             std::fprintf(stderr, "the first refresh gave no rows\n");
     });
 }

@@ -3,19 +3,16 @@
 // peaks is the refresh's own.
 // Usage: refresh_heap URL... [read]
 
-#include "SourceRefresh.h"
-#include "SourcesAtOnce.h"
-#include "TNMHTTP.h"
-#include "Turns.h"
+#include "HttpEngine.h"
+#include "RunToEnd.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
-    ReturnLargeBlocksAtOnce();
-    TNMHTTP::PrepareProgram();
     QCoreApplication application(argc, argv);
     const QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
@@ -23,12 +20,13 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<SourceRefresh>> sources;
     for (int n = 1; n < argc - (read ? 1 : 0); ++n)
         sources.push_back(std::make_unique<SourceRefresh>(argv[n]));
-    TNMHTTP http;
+    HttpEngine engine;
     if (!read)
         return 0;
-    int failed = 0;
-    for (const std::string& failure : RefreshAtOnce(sources, http, std::nullopt)->Failures())
-        failed += failure.empty() ? 0 : 1;
-    std::printf("%zu sources, %d failed\n", sources.size(), failed);
+    const std::vector<SourceHealth> healths = RunToEnd(sources, engine);
+    const auto failed = std::ranges::count_if(healths, [](const SourceHealth& health) {
+        return health.What == SourceHealth::State::Failing;
+    });
+    std::printf("%zu sources, %td failed\n", sources.size(), failed);
     return failed == 0 ? 0 : 1;
 }

@@ -1,14 +1,17 @@
 // How long a refresh of three sources takes when one of them answers after 2 s and the other two
-// after 200 ms (loopback servers that wait before they answer), fetched at once as the program
-// does and, for comparison, one after the other. Goal: about 2 s at once, not the sum.
+// after 200 ms (loopback servers that wait before they answer), and how many threads the process
+// has at most while it runs against before. Goals: about 2 s, not the sum; no more threads than
+// the reading pool's (the cores) beyond an idle program's.
 
+#include "HttpEngine.h"
 #include "LoopbackServer.h"
-#include "SourceRefresh.h"
-#include "SourcesAtOnce.h"
-#include "TNMHTTP.h"
+#include "RunToEnd.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -31,6 +34,11 @@ double Seconds(Steady::duration span) {
     return std::chrono::duration<double>(span).count();
 }
 
+// The loopback servers' threads count too: only the difference to before is the refresh's.
+qsizetype Threads() {
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,19 +51,21 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<SourceRefresh>> sources;
     for (const LoopbackServer* server : {&first, &slow, &second})
         sources.push_back(std::make_unique<SourceRefresh>(server->Url("/feed")));
-    TNMHTTP http;
-    constexpr int Rounds = 3;
-    for (int round = 0; round < Rounds; ++round) {
+    HttpEngine engine;
+    qsizetype most = 0;
+    QTimer counter;
+    QObject::connect(&counter, &QTimer::timeout, [&] { most = std::max(most, Threads()); });
+    counter.start(5);
+    for (int round = 1; round <= 3; ++round) {
+        const qsizetype before = Threads();
+        most = before;
         const Steady::time_point start = Steady::now();
-        const std::vector<std::string> failures =
-            RefreshAtOnce(sources, http, std::nullopt)->Failures();
-        const double atOnce = Seconds(Steady::now() - start);
-        const Steady::time_point sequentialStart = Steady::now();
-        for (const std::unique_ptr<SourceRefresh>& source : sources)
-            source->Refresh(http);
-        const double inTurn = Seconds(Steady::now() - sequentialStart);
-        std::printf("round %d: at once %.2f s (%zu failed), one after the other %.2f s\n",
-                    round + 1, atOnce, failures.size(), inTurn);
+        const std::vector<SourceHealth> healths = RunToEnd(sources, engine);
+        const auto failed = std::ranges::count_if(healths, [](const SourceHealth& health) {
+            return health.What == SourceHealth::State::Failing;
+        });
+        std::printf("round %d: %.2f s (%td failed), threads %td before, at most %td during\n",
+                    round, Seconds(Steady::now() - start), failed, before, most);
     }
     return 0;
 }
