@@ -24,6 +24,20 @@ SourceItems ItemsOf(const std::optional<CachedRows>& rows) {
     return items;
 }
 
+// A link that other sources give too ranks at the newest date any of them gives it, and so its
+// age is told.
+ItemTime NewestDateOf(const std::vector<std::optional<CachedRows>>& sources,
+                      const std::string& link, ItemTime date) {
+    for (const std::optional<CachedRows>& rows : sources) {
+        if (link.empty() || !rows)
+            continue;
+        for (const CachedRow& item : *rows)
+            if (item.Link == link && item.Date && (!date || *item.Date > *date))
+                date = item.Date;
+    }
+    return date;
+}
+
 } // namespace
 
 SourceRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources,
@@ -43,7 +57,7 @@ SourceRows MergeCachedRows(const std::vector<std::optional<CachedRows>>& sources
         const CachedRow& from = (*sources[origin.Source])[items[origin.Source].Rows[origin.Item]];
         merged[row] = {{from.Title, from.Link, TextEncoding::Utf8},
                        origin.Source,
-                       from.Date,
+                       NewestDateOf(sources, from.Link, from.Date),
                        from.Link.empty() ? from.Title : from.Link};
     }
     return merged;
