@@ -12,6 +12,7 @@ source "$(dirname "$0")/session.sh"
 session_start
 MARQUEL=$1 FEED=$2
 TICK=${MARQUEL_TICK_SECONDS:?the refresh interval of the program, in seconds}
+BOUND=${MARQUEL_TIME_OUT_SECONDS:?the bound of a source's refresh in the program, in seconds}
 TREE="$(dirname "$0")/atspi_tree.py"
 HOST=$MARQUEL_PAGE_HOST
 
@@ -29,17 +30,17 @@ expect_quiet_failure() { # why ticks file command...
     shift 3
     rows=$(tree buttons)
     "$@"
-    wait_for $((30 + TICK + 10)) failing_shown "$HOST: $why" ||
+    wait_for $((BOUND + TICK + 10)) failing_shown "$HOST: $why" ||
         fail "not shown as failing with $why: $(tree failing | paste -sd'|')"
     local seen
     seen=$(request_count)
-    wait_for $((ticks * TICK + 35)) has_requests_beyond $((seen + ticks - 1)) ||
+    wait_for $((ticks * (TICK + BOUND) + 5)) has_requests_beyond $((seen + ticks - 1)) ||
         fail "no $ticks ticks after $why"
     has_no_error_box || fail "an error box after $why"
     [ "$(tree buttons)" = "$rows" ] || fail "the rows changed after $why"
     failing_shown "$HOST: $why" || fail "$why no longer shown while failing"
     rm "$file"
-    wait_for $((30 + TICK + 10)) nothing_failing || fail "still shown failing after $why ended"
+    wait_for $((BOUND + TICK + 10)) nothing_failing || fail "still shown failing after $why ended"
 }
 
 test_failures_after_a_good_start_open_no_box() {
@@ -50,11 +51,12 @@ test_failures_after_a_good_start_open_no_box() {
     expect_quiet_failure "404 Not Found" 3 "$WORK/status" eval 'echo 404 >"$WORK/status"'
     expect_quiet_failure "401 Unauthorized (the server wants a login: put it in ~/.netrc, readable by you alone, or in the address as https://user:password@host/...)" \
         3 "$WORK/status" eval 'echo 401 >"$WORK/status"'
-    expect_quiet_failure "Timed out after 30 s" 1 "$WORK/delay" eval 'echo 40 >"$WORK/delay"'
+    expect_quiet_failure "Timed out after $BOUND s" 1 "$WORK/delay" \
+        eval 'echo $((BOUND + 10)) >"$WORK/delay"'
     local want
     want=$(printf 'marquel.refresh: %s\n' "$HOST: failing: 404 Not Found" "$HOST: answering again" \
         "$HOST: failing: 401 Unauthorized (the server wants a login: put it in ~/.netrc, readable by you alone, or in the address as https://user:password@host/...)" \
-        "$HOST: answering again" "$HOST: failing: Timed out after 30 s" "$HOST: answering again")
+        "$HOST: answering again" "$HOST: failing: Timed out after $BOUND s" "$HOST: answering again")
     [ "$(log_lines)" = "$want" ] || fail "log lines: $(log_lines | paste -sd'|')"
     wmctrl -i -c "$WINDOW"
     expect_exit_zero "$APP" "after close"
