@@ -36,12 +36,6 @@ SourceAnswerRows RowsOf(SourceReading reading, std::string answer) {
     return {std::move(rows), {}, {}, {}};
 }
 
-// A reading asked to stop ends before it starts; the reader is not told to stop midway here.
-void StopIfAsked(std::stop_token stop) {
-    if (stop.stop_requested())
-        throw EAbort("");
-}
-
 } // namespace
 
 std::optional<HeadlineRows> PageRowsToPublish(int statusCode, std::string body) {
@@ -54,8 +48,7 @@ SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std
                                      const std::string& contentType, std::stop_token stop) {
     if (IsFailureStatus(statusCode))
         return {};
-    StopIfAsked(stop);
-    SourceReading reading = ReadSource(body, source, contentType);
+    SourceReading reading = ReadSource(body, source, contentType, stop);
     if (reading.What == SourceReading::Kind::PageNamingFeed)
         return {std::nullopt, {}, std::move(reading.FeedUrl), {}};
     return RowsOf(std::move(reading), std::move(body));
@@ -66,8 +59,7 @@ SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
                                         const std::string& contentType, std::stop_token stop) {
     if (IsFailureStatus(statusCode))
         return {};
-    StopIfAsked(stop);
-    SourceReading feed = ReadSource(body, feedUrl, contentType);
+    SourceReading feed = ReadSource(body, feedUrl, contentType, stop);
     if (feed.What != SourceReading::Kind::Feed && feed.What != SourceReading::Kind::Failure)
         throw Exception(
             FillIn(Utf8ToCp932(TextOf("Failure", "%1, which %2 names as its feed, is no RSS or "

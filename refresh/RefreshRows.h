@@ -31,14 +31,14 @@ struct SourceAnswerRows {
 // no rows for a failure status. Raises Exception with the reader's
 // message for an answer that cannot be read (a feed that is not well-formed, XML of another kind),
 // and with what the answer is for one that no reading gives a row of (no feed, no usable feed
-// link, no headline block); EAbort, without reading, once `stop` is requested.
+// link, no headline block); EAbort soon after `stop` is requested.
 SourceAnswerRows SourceRowsToPublish(int statusCode, std::string body, const std::string& source,
                                      const std::string& contentType = {},
                                      std::stop_token stop = {});
 
 // The answer of the feed that the page at `source` named as `feedUrl`: its rows, or none for a
 // failure status, and never a FeedUrl. Raises Exception when it cannot be read or is no feed; a
-// named feed is not followed further. EAbort, without reading, once `stop` is requested.
+// named feed is not followed further. EAbort soon after `stop` is requested.
 SourceAnswerRows NamedFeedRowsToPublish(int statusCode, std::string body,
                                         const std::string& feedUrl, const std::string& source,
                                         const std::string& contentType = {},
