@@ -64,8 +64,8 @@ struct ReadOutcome {
 };
 
 // Reads `answer` as SourceRowsToPublish or NamedFeedRowsToPublish does; whatever they raise
-// (std::bad_alloc included) becomes the Failure. A stop requested before the reading is a
-// Failure too, which no one is meant to read.
+// (std::bad_alloc included) becomes the Failure. A stop requested before or during the reading is
+// a Failure too, which no one is meant to read.
 ReadOutcome ReadAnswer(AnswerToRead answer, std::stop_token stop = {});
 
 // Why the exception being handled failed a source, in UTF-8: an Exception's message (code page
