@@ -5,7 +5,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(TApplication* Owner, Rows From) : TForm(Owner), From(From) {
     LoadLayout();
     if (From == Rows::OfSources)
-        return ShowSourcesRows();
+        return;
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }
