@@ -23,12 +23,14 @@ enum State : std::uint8_t {
     StateCount,
 };
 
-// libxml2's HTML parser reads a name this long and takes the characters after it for the name of
-// another attribute: a tag of one long name holds as many attributes as the name has hundreds.
+// libxml2's HTML parser reads a name, the tag's or an attribute's, this long at most and goes on
+// after it as between attributes: one long name makes as many attributes as it has hundreds.
 constexpr std::size_t HtmlNameLength = 100;
 
+// Both parsers take these four for blanks and no more: a form feed after "=" begins the value,
+// which then holds the name after it.
 bool IsBlank(char32_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
 bool IsAsciiLetter(char32_t c) {
@@ -103,12 +105,14 @@ Step Advance(State state, char32_t c, TagSyntax syntax) {
     return FromBetween(c, syntax);
 }
 
-// Whether a reading that stays in a name with c begins another attribute there. Readings began
-// their names at different places of the run of name characters, and this counts every hundredth
-// character of the run: a stretch of a hundred characters of any reading's name holds one.
-bool SplitsName(State state, const Step& step, std::size_t nameRun, TagSyntax syntax) {
-    return syntax == TagSyntax::Html && (state == Name || state == TagName) && step.Next == state &&
-           nameRun > HtmlNameLength && nameRun % HtmlNameLength == 1;
+// Where a reading goes with c, the nameRun-th name character in a row (0: no name character). A
+// name begins where its run does, so in HTML the run's every hundredth character ends a name, the
+// tag's or an attribute's, and is read as between attributes: a letter begins another attribute,
+// which may take an "=" and a value, and a digit or "-" is text skipped to the next blank.
+Step StepWith(State state, char32_t c, std::size_t nameRun, TagSyntax syntax) {
+    const bool endsName = syntax == TagSyntax::Html && (state == Name || state == TagName) &&
+                          nameRun > HtmlNameLength && nameRun % HtmlNameLength == 1;
+    return endsName ? FromBetween(c, syntax) : Advance(state, c, syntax);
 }
 
 // Every reading that one "<" or another began runs at once; readings that stand in the same state
@@ -131,11 +135,10 @@ template <typename Text> bool Crowded(Text text, TagSyntax syntax, std::size_t l
         unsigned nextLive = 0;
         for (unsigned states = live; states != 0; states &= states - 1) {
             const auto state = static_cast<State>(std::countr_zero(states));
-            const Step step = Advance(state, c, syntax);
+            const Step step = StepWith(state, c, nameRun, syntax);
             if (!step.Alive)
                 continue;
-            const bool newAttribute = step.NewAttribute || SplitsName(state, step, nameRun, syntax);
-            const int count = counts[state] + (newAttribute ? 1 : 0);
+            const int count = counts[state] + (step.NewAttribute ? 1 : 0);
             if (static_cast<std::size_t>(count) > limit)
                 return true;
             const unsigned bit = 1u << step.Next;

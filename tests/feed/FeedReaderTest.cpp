@@ -692,6 +692,17 @@ TEST(ReadSource, CrowdedTagsAndWhatWouldCrowdThemAreRefused) {
          crowded},
         {"an HTML tag of 100-letter names run together, which libxml2 reads as many",
          "<html><head>" + feedLink + " " + LongName(62) + "></head></html>", crowded},
+        {"an HTML value after \"=\" that starts with a form feed, which libxml2 takes for no blank",
+         "<html><head>" + feedLink + " x=\f" + ValuelessAttributes(61) + "></head></html>",
+         crowded},
+        {"an HTML tag whose name past 100 letters goes on as an attribute with a value",
+         "<html><head><" + std::string(100, 'n') + "x=''b0" + ValuelessAttributes(63) +
+             "></head></html>",
+         crowded},
+        {"an HTML name whose 101st character is a digit, which the parser skips to the next blank",
+         "<html><head>" + feedLink + " " + std::string(100, 'n') + "1x='" +
+             ValuelessAttributes(61) + "'></head></html>",
+         crowded},
         {"an HTML tag of a long name", "<html><head><" + LongName(66) + "></head></html>", crowded},
         {"an escaped tag in an Atom HTML title",
          Atom("<entry><title type=\"html\">&lt;b" + Attributes(65, '"') + "&gt;T</title></entry>"),
