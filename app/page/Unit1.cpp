@@ -2,7 +2,7 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TApplication* Owner, Rows From) : TForm(Owner), From(From) {
+TForm1::TForm1(TApplication* Owner, Rows Origin) : TForm(Owner), From(Origin) {
     LoadLayout();
     if (From == Rows::OfSources)
         return;

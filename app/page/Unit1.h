@@ -25,7 +25,7 @@ public:
     // sources the user set, whose rows feed mode shows through ShowRows.
     enum class Rows { OfPage, OfSources };
 
-    explicit TForm1(TApplication* Owner, Rows From = Rows::OfPage);
+    explicit TForm1(TApplication* Owner, Rows Origin = Rows::OfPage);
 
     // Created by the stored layout, in this order; the form owns them all.
     TLabel *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
