@@ -6,8 +6,8 @@
 // unconditionally as the compiled-in page is. Goals: at most 30 KB an hour with max-age 0 in
 // steady state, and no more requests than max-age allows.
 
-#include "LoopbackServer.h"
 #include "HttpEngine.h"
+#include "LoopbackServer.h"
 #include "RunToEnd.h"
 #include "TNMHTTP.h"
 
@@ -105,8 +105,7 @@ void Careful(const std::string& feed, int maxAge, const char* scenario) {
     HttpEngine engine;
     TwoHours(scenario, wire, [&](int minute) {
         now = start + std::chrono::minutes(minute);
-        if (RunToEnd(sources, engine).front().What != SourceHealth::State::Answering &&
-            minute == 0)
+        if (RunToEnd(sources, engine).front().What != SourceHealth::State::Answering && minute == 0)
             std::fprintf(stderr, "the first refresh gave no rows\n");
     });
 }

@@ -36,7 +36,9 @@ double Seconds(Steady::duration span) {
 
 // The loopback servers' threads count too: only the difference to before is the refresh's.
 qsizetype Threads() {
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
 }
 
 } // namespace
@@ -64,8 +66,9 @@ int main(int argc, char** argv) {
         const auto failed = std::ranges::count_if(healths, [](const SourceHealth& health) {
             return health.What == SourceHealth::State::Failing;
         });
-        std::printf("round %d: %.2f s (%td failed), threads %td before, at most %td during\n",
-                    round, Seconds(Steady::now() - start), failed, before, most);
+        std::printf("round %d: %.2f s (%lld failed), threads %lld before, at most %lld during\n",
+                    round, Seconds(Steady::now() - start), static_cast<long long>(failed),
+                    static_cast<long long>(before), static_cast<long long>(most));
     }
     return 0;
 }

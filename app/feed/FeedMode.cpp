@@ -144,8 +144,8 @@ void FeedMode::Refresh(bool revalidate) {
         queuedRefresh_ = queuedRefresh_.value_or(false) || revalidate;
         return;
     }
-    run_ = std::make_unique<SourcesRun>(sources_, engine_,
-                                        RunOptions{revalidate, settings_.TimeOut});
+    run_ =
+        std::make_unique<SourcesRun>(sources_, engine_, RunOptions{revalidate, settings_.TimeOut});
     // Queued, so that the run is out of its own signals when its end deletes it.
     connect(run_.get(), &SourcesRun::sourceDone, this, &FeedMode::SourceDone, Qt::QueuedConnection);
     connect(run_.get(), &SourcesRun::finished, this, &FeedMode::RunFinished, Qt::QueuedConnection);

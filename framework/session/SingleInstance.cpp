@@ -43,7 +43,7 @@ QStringList Decoded(const QByteArray& bytes) {
     if (!bytes.startsWith(HandOverHeader))
         return {};
     QStringList texts;
-    for (const QByteArray& line : bytes.sliced(qstrlen(HandOverHeader)).split('\n')) {
+    for (const QByteArray& line : bytes.sliced(qsizetype(qstrlen(HandOverHeader))).split('\n')) {
         if (!line.isEmpty())
             texts << QString::fromUtf8(line);
     }

@@ -86,19 +86,20 @@ void TApplication::Terminate() {
 }
 
 void TApplication::Restore() {
-    if (mainForm_ == nullptr || mainFormHeld_)
+    QWidget* const form = mainForm_.data();
+    if (form == nullptr || mainFormHeld_)
         return;
     // A form hidden in the notification area is still minimised for Qt, which would map it
     // iconified again; mutter then keeps it so. It is mapped as a normal window instead.
-    if (mainForm_->isHidden())
-        mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
-    mainForm_->show();
-    mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
+    if (form->isHidden())
+        form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    form->show();
+    form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
     // Window managers drop the stay-on-top state of a window they saw withdrawn.
-    if (mainForm_->windowFlags() & Qt::WindowStaysOnTopHint)
-        AskToKeepAbove(*mainForm_);
-    mainForm_->raise();
-    mainForm_->activateWindow();
+    if (form->windowFlags() & Qt::WindowStaysOnTopHint)
+        AskToKeepAbove(*form);
+    form->raise();
+    form->activateWindow();
 }
 
 void TApplication::ShowException(const Exception& error) {
