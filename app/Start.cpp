@@ -13,10 +13,18 @@
 
 namespace {
 
+// A start with nothing to show is a failed start: its box, then the end of the program.
 void StartFeedMode(TApplication& application, std::vector<std::string> sources,
                    const FeedSettings& settings, std::unique_ptr<FeedMode>& feed) {
     application.CreateForm(Form1, TForm1::Rows::OfSources);
     feed = std::make_unique<FeedMode>(*Form1, std::move(sources), settings);
+    QObject::connect(
+        feed.get(), &FeedMode::startFailed, feed.get(),
+        [&application](const QString& message) {
+            application.ShowFailure(message.toStdString());
+            application.Terminate();
+        },
+        Qt::QueuedConnection);
     feed->Start();
 }
 

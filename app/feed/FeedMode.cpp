@@ -188,8 +188,7 @@ void FeedMode::ShowWindow() {
     TApplication::Instance().ShowMainForm();
 }
 
-// The box of a failed start names the source, or with several every source; the program ends
-// once it is closed.
+// A failed start's message names the source, or with several every source.
 void FeedMode::FailStart() {
     form_.Timer1->SetEnabled(false);
     std::string message;
@@ -201,10 +200,7 @@ void FeedMode::FailStart() {
             message += "\n" + NamedReason(source.Name, source.Health);
     }
     run_.reset();
-    QTimer::singleShot(0, this, [message] {
-        TApplication::Instance().ShowFailure(message);
-        TApplication::Instance().Terminate();
-    });
+    emit startFailed(QString::fromStdString(message));
 }
 
 void FeedMode::PublishRows() {

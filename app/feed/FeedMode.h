@@ -49,9 +49,9 @@ public:
 
     // The start's refresh. The window shows once every source has answered, or once the others
     // have been silent for a grace after an answer while there are rows to show; the silent ones
-    // join as they answer. A start with nothing to show ends the program with the failed start's
-    // box. A window already shown (the compiled-in page's, given sources by a later start) shows
-    // the rows as they come.
+    // join as they answer. A start with nothing to show says why in startFailed, and the window
+    // stays hidden. A window already shown (the compiled-in page's, given sources by a later start)
+    // shows the rows as they come.
     void Start(bool windowShown = false);
     // What the form's timer calls every interval.
     void Tick();
@@ -65,6 +65,9 @@ public:
 signals:
     // A refresh has ended and its rows, if any, are shown.
     void refreshed();
+    // The start's refresh ended with nothing to show: every source failed, none has rows cached.
+    // `message` names each source and why it failed.
+    void startFailed(const QString& message);
 
 private:
     void BuildMenu();

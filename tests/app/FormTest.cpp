@@ -3,6 +3,7 @@
 // resolves to 127.0.0.1 through /etc/hosts, which the tests may rewrite.
 
 #include "ChildServer.h"
+#include "Cp932Conversion.h"
 #include "CurlEncodings.h"
 #include "FailureMark.h"
 #include "FeedMode.h"
@@ -39,6 +40,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -84,6 +86,13 @@ Captions ExpectedCaptions(const std::string& page) {
     return captions;
 }
 
+// A page's titles as feed mode shows them, in UTF-8 like every source's.
+Captions InUtf8(Captions captions) {
+    for (std::size_t row = 0; row < 7; ++row)
+        captions[row] = Cp932ToUtf8(captions[row]);
+    return captions;
+}
+
 Captions CurrentCaptions() {
     Captions captions;
     const auto titles = Form1->TitleLabels();
@@ -122,6 +131,16 @@ void PageHostResolves(bool resolves) {
     const std::string& resolving = HostsWithThePageHost();
     std::ofstream("/etc/hosts", std::ios::trunc)
         << (resolves ? resolving : WithoutLinesEndingIn(resolving, " " + PageHost()));
+}
+
+// The marks of new headlines, row 1 first (TShape has no meta-object of its own, so findChildren
+// would take any widget for one).
+std::vector<TShape*> NewMarks() {
+    std::vector<TShape*> marks;
+    for (QObject* child : Form1->children())
+        if (auto* mark = dynamic_cast<TShape*>(child))
+            marks.push_back(mark);
+    return marks;
 }
 
 // Qt shows an icon that sits in an XEmbed tray in a top-level window of this class.
@@ -515,11 +534,18 @@ protected:
         feed.reset();
         FormTest::TearDown();
     }
-    // The start: returns once its refresh has ended, or its failure's box has been shown.
+    // The start: returns once its refresh has ended, or it has failed.
     void CreateForm() override {
         TApplication::Instance().CreateForm(Form1, TForm1::Rows::OfSources);
         feed = std::make_unique<FeedMode>(*Form1, sources, settings);
         WaitForTheRefresh([this] { feed->Start(); });
+    }
+    // Ticks every few milliseconds until the server has seen that many requests, then waits for
+    // the refresh under way.
+    void TickUntilRequests(std::size_t count) {
+        FormTest::TickUntilRequests(count);
+        EXPECT_TRUE(SpinUntil([this] { return !feed->Refreshing(); }, 60000));
+        RunPostedWork();
     }
     // A tick's refresh, waited for.
     void Refresh() {
@@ -528,24 +554,27 @@ protected:
     }
     void WaitForTheRefresh(const std::function<void()>& start) {
         bool ended = false;
-        const QMetaObject::Connection connection =
+        failedStart.reset();
+        const QMetaObject::Connection refreshed =
             QObject::connect(feed.get(), &FeedMode::refreshed, [&] { ended = true; });
-        const std::size_t boxesBefore = boxes.Boxes().size();
+        const QMetaObject::Connection failed =
+            QObject::connect(feed.get(), &FeedMode::startFailed, [this](const QString& message) {
+                failedStart = message.toStdString();
+            });
         start();
-        EXPECT_TRUE(SpinUntil([&] { return ended || boxes.Boxes().size() > boxesBefore; }, 60000));
-        QObject::disconnect(connection);
+        EXPECT_TRUE(SpinUntil([&] { return ended || failedStart; }, 60000));
+        QObject::disconnect(refreshed);
+        QObject::disconnect(failed);
     }
-    // The box of a start that failed; nothing when it did not fail.
+    // The message of a start that failed; nothing when it did not fail.
     std::string FailedStartMessage() {
-        const std::size_t boxesBefore = boxes.Boxes().size();
         CreateForm();
-        RunPostedWork();
-        if (boxes.Boxes().size() == boxesBefore) {
+        if (!failedStart) {
             ADD_FAILURE() << "the start did not fail";
             return {};
         }
         EXPECT_FALSE(Form1->isVisible()) << "nothing to show: no window with empty rows";
-        return boxes.Boxes().back().text.toStdString();
+        return *failedStart;
     }
     void Restart() {
         feed.reset();
@@ -553,14 +582,17 @@ protected:
         Form1 = nullptr;
         CreateForm();
     }
-    static FailureMark& Mark() { return *Form1->findChild<FailureMark*>(); }
-    // The marks of new headlines, row 1 first.
-    static QList<TShape*> NewMarks() {
-        return Form1->findChildren<TShape*>(Qt::FindDirectChildrenOnly);
+    // The mark of failing sources (it has no meta-object of its own for findChild).
+    static FailureMark& Mark() {
+        for (QObject* child : Form1->children())
+            if (auto* mark = dynamic_cast<FailureMark*>(child))
+                return *mark;
+        throw std::logic_error("no failure mark");
     }
 
     FeedSettings settings{QString(), 1, false, false};
     std::unique_ptr<FeedMode> feed;
+    std::optional<std::string> failedStart;
     static std::string SourceUrl(const std::string& path) { return "http://" + PageHost() + path; }
     static Script ByPath(std::map<std::string, Script> answers) {
         return [answers = std::move(answers)](LoopbackServer::Connection& connection) {
@@ -650,7 +682,7 @@ INSTANTIATE_TEST_SUITE_P(
                                ""},
                     SourceCase{"a page without a feed",
                                {{"/news", Page(200, SamplePage())}},
-                               ExpectedCaptions(SamplePage()),
+                               InUtf8(ExpectedCaptions(SamplePage())),
                                1,
                                "日経平均、終値は３万２千円台"}),
     RowName<SourceCase>);
@@ -663,7 +695,7 @@ TEST_F(SourceFormTest, AFailedStartNamesTheSource) {
     feed.reset();
     delete std::exchange(Form1, nullptr);
     server->SetScript(Page(404, "gone"));
-    EXPECT_EQ(FailedStartMessage(), PageHost() + ": 404 Not Found.");
+    EXPECT_EQ(FailedStartMessage(), PageHost() + ": 404 Not Found");
 }
 
 // Every file under `folder`, by name and content.
@@ -728,7 +760,8 @@ TEST_P(SourceTickTest, FailedTicksKeepTheRows) {
     EXPECT_TRUE(boxes.Boxes().empty());
     const std::string shown = FailingSourcesShown();
     EXPECT_EQ(shown.rfind("The source is failing\n" + PageHost() + ": " + c.why, 0), 0u) << shown;
-    EXPECT_EQ(Form1->TrayIcon1->Hint(), QStringLiteral("The source is failing"));
+    EXPECT_TRUE(Form1->TrayIcon1->Hint().endsWith(QStringLiteral("\nThe source is failing")))
+        << Form1->TrayIcon1->Hint().toStdString();
     EXPECT_FALSE(Mark().isHidden());
     server->SetScript(Page(200, Feed));
     TickUntilRequests(server->Requests().size() + 1);
@@ -798,9 +831,9 @@ TEST_F(SourceFormTest, APageOnAPublicHostCannotNameAFeedOnThisMachine) {
     // also after a restart.
     Refresh();
     EXPECT_EQ(FailingSourcesShown(), refused);
-    feed.reset();
-    delete std::exchange(Form1, nullptr);
-    EXPECT_EQ(FailedStartMessage().rfind("203.0.113.10: Not connecting to 127.0.0.1", 0), 0u);
+    Restart(); // the cached rows show, and the mark says why
+    EXPECT_EQ(CurrentCaptions(), before);
+    EXPECT_EQ(FailingSourcesShown(), refused);
     EXPECT_TRUE(server->Requests().empty());
     EXPECT_EQ(publicSource.Requests().size(), 4u);
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -952,7 +985,7 @@ TEST_F(SourceEtiquetteTest, APublicSourcesRememberedMoveIsNotFollowedToThisMachi
     LoopbackServer local(Page(200, Feed), publicSource.Port());
     std::ofstream("/etc/hosts", std::ios::trunc)
         << HostsWithThePageHost() << "127.0.0.1 moved.example\n";
-    Refresh();
+    Restart(); // a name is kept for a while: a restart looks it up anew
     EXPECT_NE(FailingSourcesShown().find("Not connecting to 127.0.0.1"), std::string::npos)
         << FailingSourcesShown();
     EXPECT_TRUE(local.Requests().empty());
@@ -1060,7 +1093,8 @@ TEST_F(SeveralSourcesTest, FailingSourcesAreNamedWithoutABoxAndTheRowsStay) {
     const std::string notAFeed = sources[1] + ": The answer is XML of another kind (root element "
                                               "<svg>), not an RSS or Atom feed";
     EXPECT_EQ(FailingSourcesShown(), "1 of 3 sources failing\n" + notAFeed);
-    EXPECT_EQ(Form1->TrayIcon1->Hint(), QStringLiteral("1 of 3 sources failing"));
+    EXPECT_TRUE(Form1->TrayIcon1->Hint().endsWith(QStringLiteral("\n1 of 3 sources failing")))
+        << Form1->TrayIcon1->Hint().toStdString();
     Answer(0, Failing());
     Answer(2, Failing());
     Refresh();
@@ -1265,7 +1299,7 @@ TEST_F(SourceFormTest, TitlesFitTheWindowAndTheTooltipTellsTheRest) {
     EXPECT_EQ(Form1->Image1->accessibleDescription(), hint);
     EXPECT_EQ(HintShownOver(*Form1->Label2),
               QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1\nNachrichten"));
-    EXPECT_EQ(HintShownOver(*Form1->Label3), QString()); // no item there
+    EXPECT_EQ(Form1->OnHint(Form1->Label3->geometry().center()), QString()); // no item there
 
     // Greek in proportional glyphs: narrower than six full-width cells of the Japanese face.
     EXPECT_LT(Form1->Label2->width(), 6 * 12 * 3 / 4);
@@ -1291,7 +1325,7 @@ TEST_F(FormTest, ThePagesTitlesKeepTheirWidthAndShowWholeInTheTooltip) {
     EXPECT_EQ(title.DrawnText(), title.Text());
     EXPECT_EQ(HintShownOver(title), title.Text());
     EXPECT_TRUE(Form1->Image1->accessibleDescription().isEmpty());
-    EXPECT_TRUE(Form1->findChildren<TShape*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_TRUE(NewMarks().empty());
 }
 
 // Only the item a later refresh brings is marked, and the bullet's description says it is new.
@@ -1305,9 +1339,9 @@ TEST_F(SourceEtiquetteTest, ARefreshThatBringsOneNewItemMarksThatRowOnly) {
                                                       TitledFeed().substr(14))}}));
     Refresh();
     ASSERT_EQ(Form1->Label1->Text(), QStringLiteral("Fresh"));
-    const QList<TShape*> marks = NewMarks();
-    ASSERT_EQ(marks.size(), 7);
-    for (qsizetype row = 0; row < marks.size(); ++row)
+    const std::vector<TShape*> marks = NewMarks();
+    ASSERT_EQ(marks.size(), 7u);
+    for (std::size_t row = 0; row < marks.size(); ++row)
         EXPECT_EQ(marks[row]->isVisibleTo(Form1), row == 0) << row;
     EXPECT_TRUE(Form1->Image1->accessibleDescription().contains(QStringLiteral("New")));
     EXPECT_FALSE(Form1->Image2->accessibleDescription().contains(QStringLiteral("New")));

@@ -4,7 +4,6 @@
 
 #include "SourceRefresh.h"
 
-#include "Cp932Conversion.h"
 #include "TextOf.h"
 
 #include <QTemporaryDir>
@@ -312,16 +311,16 @@ TEST(SourceRefreshRequests, CarryTheLoginOneDeadlineAndThePublicRule) {
     EXPECT_TRUE(asked[0].PublicOnly);
 }
 
-// Texts of ours come in code page 932 in the user's language; what the refresh gives is UTF-8.
+// Texts of ours come in UTF-8 in the user's language, and what the refresh gives keeps them so.
 TEST(SourceRefreshTexts, TheWaitRowAndTheReasonsAreUtf8InTheUsersLanguage) {
     const QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
     SetTextTranslator([](const char* /*context*/, const char* text) {
         const std::string english = text;
         if (english.starts_with("The server of"))
-            return Utf8ToCp932("%1 のサーバーは %2 まで待つよう求めています");
+            return std::string("%1 のサーバーは %2 まで待つよう求めています");
         if (english.find("wants a login") != std::string::npos)
-            return Utf8ToCp932("（ログインが必要です）");
+            return std::string("（ログインが必要です）");
         return english;
     });
     SourceRefresh refresh(Source);
