@@ -2,10 +2,12 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TApplication* Owner, Rows From) : TForm(Owner), From(From) {
+TForm1::TForm1(TApplication* Owner, Rows from) : TForm(Owner), From(from) {
     LoadLayout();
-    if (From == Rows::OfSources)
-        return ShowSourcesRows();
+    if (From == Rows::OfSources) {
+        ShowSourcesRows();
+        return;
+    }
     // The rows are filled before the user first sees them: the window is shown only after this.
     UpdateHeadlines();
 }
