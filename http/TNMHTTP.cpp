@@ -32,6 +32,8 @@ private:
 
 } // namespace
 
+EHostNotFound::EHostNotFound() : ESockError("Null Remote Address") {}
+
 TNMHTTP::TNMHTTP(QObject* owner) : QObject(owner) {}
 
 void TNMHTTP::PrepareProgram() {
@@ -96,5 +98,5 @@ void TNMHTTP::InvalidHost() {
         OnInvalidHost(handled);
     if (handled)
         throw EAbort("");
-    throw ESockError(NullRemoteAddress);
+    throw EHostNotFound();
 }

@@ -6,6 +6,8 @@
 // next: every refresh sees the network as it is now. An instance and its Gets belong to the thread
 // that made it: the form's runs on the GUI thread.
 
+#include "Exception.h"
+
 #include <QObject>
 #include <chrono>
 #include <cstddef>
@@ -18,6 +20,13 @@ struct HttpFailure;
 struct HttpRequest;
 
 enum class CmdType { CmdGET };
+
+// What Get raises when the page's host name does not resolve: "Null Remote Address", the
+// component's own words, which the start of the program tells from other failures by this type.
+class EHostNotFound : public ESockError {
+public:
+    EHostNotFound();
+};
 
 class TNMHTTP : public QObject {
 public:
@@ -34,10 +43,8 @@ public:
     std::string Header; // status line and header lines of the last answer
     int StatusCode = 0; // status of the last answer
 
-    // What Get raises for the compiled-in page when its host name does not resolve.
-    static constexpr const char* NullRemoteAddress = "Null Remote Address";
-    // Called when the host name does not resolve. Left false, Get raises "Null Remote Address";
-    // set true, the handler has dealt with it and Get ends with a silent EAbort.
+    // Called when the host name does not resolve. Left false, Get raises EHostNotFound; set true,
+    // the handler has dealt with it and Get ends with a silent EAbort.
     std::function<void(bool& Handled)> OnInvalidHost;
     // Called after the body of an answer of 400 or above has been read; Get then returns.
     std::function<void(CmdType Cmd)> OnFailure;
