@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QUrl>
-#include <cstring>
 
 namespace {
 
@@ -92,9 +91,8 @@ bool StartForm(TApplication& application, const StartChoice& choice,
         if (*waiting)
             UseSourcesInPageWindow(std::move(**waiting), feed);
         return true;
-    } catch (const ESockError& error) {
-        if (std::strcmp(error.what(), TNMHTTP::NullRemoteAddress) != 0)
-            throw;
+    } catch (const EHostNotFound&) {
+        // No page to show: the user is asked for sources instead.
     }
     application.OnHandOver = nullptr;
     const auto chosen = AskForSources();

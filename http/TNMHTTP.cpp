@@ -5,8 +5,6 @@
 #include "HttpAnswer.h"
 #include "HttpEngine.h"
 #include "HttpWait.h"
-#include "SourceRequest.h"
-#include "TextOf.h"
 
 #include <stdexcept>
 
@@ -34,6 +32,8 @@ private:
 
 } // namespace
 
+EHostNotFound::EHostNotFound() : ESockError("Null Remote Address") {}
+
 TNMHTTP::TNMHTTP(QObject* owner) : QObject(owner) {}
 
 void TNMHTTP::PrepareProgram() {
@@ -45,20 +45,6 @@ void TNMHTTP::PrepareProgram() {
 }
 
 void TNMHTTP::Get(const std::string& url) {
-    Get(url, HttpDeadline(TimeOut));
-}
-
-void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline, NetworkReach reach) {
-    Run(url, deadline, nullptr, reach);
-}
-
-void TNMHTTP::Get(const std::string& url, const HttpDeadline& deadline,
-                  const SourceRequest& request, NetworkReach reach) {
-    Run(url, deadline, &request, reach);
-}
-
-void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
-                  const SourceRequest* request, NetworkReach reach) {
     if (Running)
         throw ESockError("Already connected");
     const RunningFlag running(Running);
@@ -66,33 +52,24 @@ void TNMHTTP::Run(const std::string& url, const HttpDeadline& deadline,
     Body.clear();
     Header.clear();
     StatusCode = 0;
-    MovedTo.clear();
-    Place.reset();
-    PublicStart = reach == NetworkReach::PublicOnly;
+    const HttpDeadline deadline(TimeOut);
     const std::unique_ptr<HttpEngine> engine = NewEngine();
-    const std::unique_ptr<HttpGet> get = engine->Get(RequestFor(url, deadline, request, reach));
+    const std::unique_ptr<HttpGet> get = engine->Get(RequestFor(url, deadline));
     NestedWait wait(deadline);
     connect(get.get(), &HttpGet::finished, wait.Context(), [&wait] { wait.Finish(); });
     wait.Run(); // a raise drops the Get, which ends its transfer
     HttpOutcome outcome = get->TakeOutcome();
     if (outcome.Failure)
-        Raise(*outcome.Failure, request != nullptr, deadline);
+        Raise(*outcome.Failure, deadline);
     Keep(std::move(*outcome.Answer));
     if (ClassifyStatus(StatusCode) == StatusKind::Failure && OnFailure)
         OnFailure(CmdType::CmdGET);
 }
 
-HttpRequest TNMHTTP::RequestFor(const std::string& url, const HttpDeadline& deadline,
-                                const SourceRequest* source, NetworkReach reach) const {
+HttpRequest TNMHTTP::RequestFor(const std::string& url, const HttpDeadline& deadline) const {
     HttpRequest request;
     request.Url = url;
-    request.AsSource = source != nullptr;
-    if (source) {
-        request.ConditionalLines = source->ConditionalLines;
-        request.Login = source->Login;
-        request.LoginFor = source->LoginFor;
-    }
-    request.PublicOnly = reach == NetworkReach::PublicOnly;
+    request.AsSource = false;
     request.Deadline = std::chrono::steady_clock::now() + deadline.Remaining();
     request.Port = Port;
     request.MaxRedirects = MaxRedirects;
@@ -104,29 +81,22 @@ void TNMHTTP::Keep(GetAnswer answer) {
     StatusCode = answer.StatusCode;
     Header = std::move(answer.Header);
     Body = std::move(answer.Body);
-    MovedTo = std::move(answer.MovedTo);
-    PublicStart = answer.StartedOnPublicHost;
-    Place = std::move(answer.Place);
 }
 
 // The component's messages are code page 932, as every exception's.
-void TNMHTTP::Raise(const HttpFailure& failure, bool forSource, const HttpDeadline& deadline) {
-    // Only a Get held to public addresses, from its start or from a public first connection on,
-    // is refused one.
-    PublicStart = PublicStart || failure.Kind == HttpFailureKind::PrivateNetwork;
+void TNMHTTP::Raise(const HttpFailure& failure, const HttpDeadline& deadline) {
     if (failure.Kind == HttpFailureKind::NoHost)
-        InvalidHost(forSource, failure.Text);
+        InvalidHost();
     if (failure.Kind == HttpFailureKind::TimedOut)
         throw ESockError(Utf8ToCp932(deadline.TimedOutMessage()));
     throw ESockError(Utf8ToCp932(failure.Text));
 }
 
-void TNMHTTP::InvalidHost(bool forSource, const std::string& text) {
+void TNMHTTP::InvalidHost() {
     bool handled = false;
     if (OnInvalidHost)
         OnInvalidHost(handled);
     if (handled)
         throw EAbort("");
-    // The compiled-in page keeps the component's own words; a source's failure is read by users.
-    throw ESockError(forSource ? Utf8ToCp932(text) : NullRemoteAddress);
+    throw EHostNotFound();
 }

@@ -3,11 +3,11 @@
 
 #include "HttpEngine.h"
 
+#include "GetToEnd.h"
 #include "KeepAliveServer.h"
 #include "LoopbackServer.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QObject>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,44 +18,9 @@ using namespace std::chrono_literals;
 using Connection = LoopbackServer::Connection;
 using Kind = HttpFailureKind;
 
-HttpRequest RequestOf(const std::string& url, std::chrono::milliseconds allowed = 2s) {
-    HttpRequest request;
-    request.Url = url;
-    request.Deadline = std::chrono::steady_clock::now() + allowed;
-    return request;
-}
-
-// Runs the event loop until every one of `gets` has finished, or for `bound` at most.
-void RunUntilFinished(const std::vector<HttpGet*>& gets, std::chrono::milliseconds bound = 5s) {
-    QEventLoop loop;
-    const auto allFinished = [&] {
-        return std::ranges::all_of(gets, [](const HttpGet* get) { return get->Finished(); });
-    };
-    for (const HttpGet* get : gets)
-        QObject::connect(get, &HttpGet::finished, &loop, [&] {
-            if (allFinished())
-                loop.quit();
-        });
-    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
-    if (!allFinished())
-        loop.exec();
-}
-
-void RunFor(std::chrono::milliseconds span) {
-    QEventLoop loop;
-    QTimer::singleShot(span, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 class HttpEngineTest : public ::testing::Test {
 protected:
-    HttpOutcome Outcome(HttpRequest request) {
-        const std::unique_ptr<HttpGet> get = Engine.Get(std::move(request));
-        EXPECT_FALSE(get->Finished()) << "finished before Get returned";
-        RunUntilFinished({get.get()});
-        EXPECT_TRUE(get->Finished());
-        return get->TakeOutcome();
-    }
+    HttpOutcome Outcome(HttpRequest request) { return OutcomeOf(Engine, std::move(request)); }
 
     HttpEngine Engine;
 };
@@ -69,15 +34,6 @@ TEST_F(HttpEngineTest, EachGetEndsInAnAnswerOrAFailureOfItsKind) {
         int Status = 0;                   // an answer with this status
         std::optional<Kind> Failure = {}; // or a failure of this kind
         std::string Text = {};            // which starts with this
-        std::string MovedTo = {};         // the path that permanent redirects led to first
-    };
-    const auto redirecting = [](Connection& c) {
-        if (c.Target() == "/")
-            c.Send(HttpAnswer("301 Moved", "Location: /moved\r\n", ""));
-        else if (c.Target() == "/moved")
-            c.Send(HttpAnswer("302 Found", "Location: /final\r\n", ""));
-        else
-            c.Send(HttpAnswer("200 OK", "", "feed"));
     };
     const Case cases[] = {
         {"200", Answering(HttpAnswer("200 OK", "", "feed")), {}, 200},
@@ -90,7 +46,6 @@ TEST_F(HttpEngineTest, EachGetEndsInAnAnswerOrAFailureOfItsKind) {
          0,
          Kind::Redirect,
          "Unsupported HTTP status 304"},
-        {"redirects, the first permanent", redirecting, {}, 200, {}, {}, "/moved"},
         {"a redirect loop", Answering(HttpAnswer("302 Found", "Location: /again\r\n", "")),
          [](HttpRequest& r) { r.MaxRedirects = 3; }, 0, Kind::Redirect,
          "Too many redirects (more than 3)"},
@@ -154,7 +109,6 @@ TEST_F(HttpEngineTest, EachGetEndsInAnAnswerOrAFailureOfItsKind) {
         }
         ASSERT_TRUE(outcome.Answer) << outcome.Failure->Text;
         EXPECT_EQ(outcome.Answer->StatusCode, c.Status);
-        EXPECT_EQ(outcome.Answer->MovedTo, c.MovedTo.empty() ? "" : server.Url(c.MovedTo));
         EXPECT_FALSE(outcome.Answer->StartedOnPublicHost);
     }
 }
@@ -226,9 +180,16 @@ TEST_F(EngineLoginTest, LoginsGoToTheHostTheUserSetOnly) {
         std::optional<HttpLogin> Login;
         std::string Path;
         int Status;
+        std::string LoginFor = {}; // empty: the source's own origin
     };
+    const std::string netrcEntry = "machine 127.0.0.1 login user password s3cret\n";
     const Case cases[] = {
+        {"no login", "", std::nullopt, "/", 401},
         {"the address login", "", HttpLogin{"user", "s3cret"}, "/", 200},
+        {"a login for https, over http", "", HttpLogin{"user", "s3cret"}, "/", 401,
+         "https://127.0.0.1:" + std::to_string(source.Port()) + "/"},
+        {"netrc's entry for the host", netrcEntry, std::nullopt, "/", 200},
+        {"netrc's password for the address's user", netrcEntry, HttpLogin{"user", ""}, "/", 200},
         {"netrc's default", "default login user password s3cret\n", std::nullopt, "/", 200},
         {"the address login, redirected to another host", "", HttpLogin{"user", "s3cret"}, "/away",
          401},
@@ -242,7 +203,7 @@ TEST_F(EngineLoginTest, LoginsGoToTheHostTheUserSetOnly) {
         std::ofstream(Netrc) << c.Netrc;
         HttpRequest request = RequestOf(source.Url(c.Path));
         request.Login = c.Login;
-        request.LoginFor = source.Url();
+        request.LoginFor = c.LoginFor.empty() ? source.Url() : c.LoginFor;
         const HttpOutcome outcome = Outcome(std::move(request));
         ASSERT_TRUE(outcome.Answer) << outcome.Failure->Text;
         EXPECT_EQ(outcome.Answer->StatusCode, c.Status);

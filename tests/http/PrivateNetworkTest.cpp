@@ -2,17 +2,14 @@
 // documentation address standing for a host on the internet; the page host resolves to 127.0.0.1.
 
 #include "ChildServer.h"
-#include "Exception.h"
-#include "FailureMessage.h"
-#include "HttpWait.h"
+#include "GetToEnd.h"
+#include "HttpEngine.h"
 #include "LoopbackServer.h"
-#include "TNMHTTP.h"
 #include "TestApplication.h"
 
 #include <QTemporaryFile>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -32,13 +29,29 @@ LoopbackServer::Script RedirectingTo(const std::string& location) {
 
 class PrivateNetworkTest : public ::testing::Test {
 protected:
-    // The message of the exception that Get raised, or nullopt when it returned.
-    std::optional<std::string> GetFails(const std::string& url,
-                                        NetworkReach reach = NetworkReach::FromStart) {
-        return FailureMessage([&] { Http.Get(url, HttpDeadline(std::chrono::seconds(5)), reach); });
+    HttpOutcome Outcome(const std::string& url, bool publicOnly = false) {
+        HttpRequest request = RequestOf(url, std::chrono::seconds(5));
+        request.PublicOnly = publicOnly;
+        return OutcomeOf(Engine, std::move(request));
+    }
+    // The answer the Get ended in, which the test needs.
+    GetAnswer Answered(const std::string& url, bool publicOnly = false) {
+        HttpOutcome outcome = Outcome(url, publicOnly);
+        if (!outcome.Answer) {
+            ADD_FAILURE() << outcome.Failure->Text;
+            return {};
+        }
+        return std::move(*outcome.Answer);
+    }
+    static void ExpectRefusedLocally(const HttpOutcome& outcome) {
+        ASSERT_TRUE(outcome.Failure);
+        EXPECT_EQ(outcome.Failure->Kind, HttpFailureKind::PrivateNetwork);
+        EXPECT_EQ(outcome.Failure->Text,
+                  "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
+                  "machine or a private network");
     }
 
-    TNMHTTP Http;
+    HttpEngine Engine;
     LoopbackServer Local{Answering(Page("local service"))};
 };
 
@@ -57,36 +70,30 @@ TEST_F(PrivateNetworkTest, APublicSourceIsNotLedToThisMachine) {
         SCOPED_TRACE(c.name);
         const std::string location = c.location.empty() ? second.Url("/") : c.location;
         LoopbackServer source(RedirectingTo(location), 0, PublicAddress);
-        Http.Body = "stale";
-        EXPECT_EQ(GetFails(source.Url("/")),
-                  "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
-                  "machine or a private network");
-        EXPECT_TRUE(Http.Body.empty());
-        EXPECT_TRUE(Http.StartedOnPublicHost());
+        ExpectRefusedLocally(Outcome(source.Url("/")));
     }
     EXPECT_TRUE(Local.Requests().empty());
 }
 
 TEST_F(PrivateNetworkTest, AFeedThatMustBePublicIsNotFetchedFromThisMachine) {
-    EXPECT_TRUE(GetFails(Local.Url("/feed"), NetworkReach::PublicOnly));
+    ExpectRefusedLocally(Outcome(Local.Url("/feed"), true));
     EXPECT_TRUE(Local.Requests().empty());
 }
 
 TEST_F(PrivateNetworkTest, LocalSourcesGoAnywhereAndPublicOnesToPublicHosts) {
     LoopbackServer local(RedirectingTo(Local.Url("/page")));
-    EXPECT_EQ(GetFails(local.Url("/")), std::nullopt);
-    EXPECT_EQ(Http.Body, "local service");
-    EXPECT_FALSE(Http.StartedOnPublicHost());
+    GetAnswer answer = Answered(local.Url("/"));
+    EXPECT_EQ(answer.Body, "local service");
+    EXPECT_FALSE(answer.StartedOnPublicHost);
 
     LoopbackServer publicPage(Answering(Page("public page")), 0, PublicAddress);
     LoopbackServer localToPublic(RedirectingTo(publicPage.Url("/")));
-    EXPECT_EQ(GetFails(localToPublic.Url("/")), std::nullopt);
-    EXPECT_EQ(Http.Body, "public page");
+    EXPECT_EQ(Answered(localToPublic.Url("/")).Body, "public page");
 
     LoopbackServer publicToPublic(RedirectingTo(publicPage.Url("/")), 0, PublicAddress);
-    EXPECT_EQ(GetFails(publicToPublic.Url("/"), NetworkReach::PublicOnly), std::nullopt);
-    EXPECT_EQ(Http.Body, "public page");
-    EXPECT_TRUE(Http.StartedOnPublicHost());
+    answer = Answered(publicToPublic.Url("/"), true);
+    EXPECT_EQ(answer.Body, "public page");
+    EXPECT_TRUE(answer.StartedOnPublicHost);
 }
 
 // A proxy on this machine, as a company's proxy is on its private network: what goes through it is
@@ -107,20 +114,18 @@ TEST_F(PrivateNetworkTest, BehindAPrivateProxyHostsThatBypassItAreJudged) {
     } unset;
 
     LoopbackServer source(RedirectingTo(Local.Url("/admin")), 0, PublicAddress);
-    EXPECT_EQ(GetFails(source.Url("/")),
-              "Not connecting to 127.0.0.1: a source on a public host may not lead to this "
-              "machine or a private network");
-    EXPECT_TRUE(Http.StartedOnPublicHost());
+    ExpectRefusedLocally(Outcome(source.Url("/")));
     EXPECT_TRUE(Local.Requests().empty());
 
     LoopbackServer publicPage(Answering(Page("public page")), 0, PublicAddress);
     LoopbackServer publicToPublic(RedirectingTo(publicPage.Url("/")), 0, PublicAddress);
-    EXPECT_EQ(GetFails(publicToPublic.Url("/")), std::nullopt) << "the proxy itself is not judged";
-    EXPECT_EQ(Http.Body, "public page");
+    GetAnswer answer = Answered(publicToPublic.Url("/"));
+    EXPECT_EQ(answer.Body, "public page") << "the proxy itself is not judged";
+    EXPECT_TRUE(answer.StartedOnPublicHost);
 
     LoopbackServer local(RedirectingTo(Local.Url("/page")));
-    EXPECT_EQ(GetFails(local.Url("/")), std::nullopt) << "a source on this machine goes anywhere";
-    EXPECT_EQ(Http.Body, "local service");
+    EXPECT_EQ(Answered(local.Url("/")).Body, "local service")
+        << "a source on this machine goes anywhere";
 }
 
 } // namespace

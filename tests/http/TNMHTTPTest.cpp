@@ -215,7 +215,7 @@ TEST_F(TNMHTTPTest, RefusedConnectionFails) {
 }
 
 TEST_F(TNMHTTPTest, UnresolvableHostNotifiesThenFails) {
-    EXPECT_EQ(GetFails<ESockError>("http://no-such-host.invalid/"), "Null Remote Address");
+    EXPECT_EQ(GetFails<EHostNotFound>("http://no-such-host.invalid/"), "Null Remote Address");
     EXPECT_EQ(InvalidHostCalls, 1);
 
     HandleInvalidHost = true;
