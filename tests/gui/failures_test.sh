@@ -12,7 +12,7 @@ source "$(dirname "$0")/session.sh"
 session_start
 MARQUEL=$1 FEED=$2
 TICK=${MARQUEL_TICK_SECONDS:?the refresh interval of the program, in seconds}
-BOUND=${MARQUEL_TIME_OUT_SECONDS:?the bound of a source's refresh in the program, in seconds}
+BOUND=${MARQUEL_TIME_OUT_SECONDS:?the bound of one refresh of a source in the program, in seconds}
 TREE="$(dirname "$0")/atspi_tree.py"
 HOST=$MARQUEL_PAGE_HOST
 
