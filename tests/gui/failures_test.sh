@@ -48,9 +48,9 @@ test_failures_after_a_good_start_open_no_box() {
     start_marquel --source "http://$HOST/feed.xml"
     wait_for 10 has_rows || fail "no rows at start"
     nothing_failing || fail "failing at start: $(tree failing)"
-    expect_quiet_failure "404 Not Found" 3 "$WORK/status" eval 'echo 404 >"$WORK/status"'
+    expect_quiet_failure "404 Not Found" 2 "$WORK/status" eval 'echo 404 >"$WORK/status"'
     expect_quiet_failure "401 Unauthorized (the server wants a login: put it in ~/.netrc, readable by you alone, or in the address as https://user:password@host/...)" \
-        3 "$WORK/status" eval 'echo 401 >"$WORK/status"'
+        1 "$WORK/status" eval 'echo 401 >"$WORK/status"'
     expect_quiet_failure "Timed out after $BOUND s" 1 "$WORK/delay" \
         eval 'echo $((BOUND + 10)) >"$WORK/delay"'
     local want

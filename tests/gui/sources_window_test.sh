@@ -48,11 +48,12 @@ restart() {
 test_a_new_headline_is_notified_and_opens() {
     sleep $((TICK + 1)) # a refresh with nothing new raises nothing
     [ "$(notification_count)" -eq 0 ] || fail "notified without a new headline: $(cat "$NOTES")"
-    replace_page feed '<item><title>Fresh &lt;b&gt;news&lt;/b&gt; &amp;amp;</title><link>http://example.jp/fresh</link></item>'
+    # Markup-like text that is no HTML element, so the title keeps it as written.
+    replace_page feed '<item><title>Fresh &lt;news&gt; &amp;amp;</title><link>http://example.jp/fresh</link></item>'
     wait_for $((TICK * 2 + 5)) has_notifications 1 || fail "no notification of the new headline"
     sleep $((TICK + 1))
     [ "$(notification_count)" -eq 1 ] || fail "notifications: $(cat "$NOTES")"
-    [ "$(cut -f2- "$NOTES")" = "$(printf 'Nachrichten\tFresh <b>news</b> &amp;\tdefault,Open')" ] ||
+    [ "$(cut -f2- "$NOTES")" = "$(printf 'Nachrichten\tFresh <news> &amp;\tdefault,Open')" ] ||
         fail "notification: $(cat "$NOTES")"
     dbus-send --session --type=method_call --dest=org.freedesktop.Notifications \
         /org/freedesktop/Notifications \
