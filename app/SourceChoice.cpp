@@ -1,5 +1,6 @@
 #include "SourceChoice.h"
 
+#include "AnswerCap.h"
 #include "FeedConfig.h"
 #include "FeedText.h"
 #include "HttpUrl.h"
@@ -363,7 +364,7 @@ StartChoice ReadSettingsFile(const QString& settingsFile) {
 
 OpmlReading ReadOpmlFile(const QString& path) {
     // One byte more than the OPML reader takes, so that it can tell a file that is too large.
-    constexpr qint64 maxBytes = (8 << 20) + 1;
+    constexpr qint64 maxBytes = qint64(MaxAnswerBytes) + 1;
     OpmlReading refused;
     if (const QString what = NotARegularFile(path); !what.isEmpty()) {
         refused.Error = QCoreApplication::translate("SourceChoice", "%1 is %2, not an OPML file.")

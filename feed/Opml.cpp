@@ -5,6 +5,7 @@
 #include "EntityExpansion.h"
 #include "FeedText.h"
 #include "HttpUrl.h"
+#include "ReadingCaps.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -15,10 +16,7 @@
 
 namespace {
 
-// The caps of the feed reader: a subscription list is read by the same rules as a feed.
-constexpr std::size_t MaxDocumentBytes = 8u << 20;
-constexpr qsizetype MaxTextSize = 8 << 20;
-constexpr int MaxDepth = 256;
+// A subscription list is read under the feed reader's caps (ReadingCaps.h), as a feed is.
 
 OpmlReading Refused(const QString& fault) {
     OpmlReading reading;
@@ -92,7 +90,7 @@ QString Parse(const QString& text, OpmlReading& reading, std::size_t maxSources)
 } // namespace
 
 OpmlReading ReadOpml(std::string_view document, std::size_t maxSources) {
-    if (document.size() > MaxDocumentBytes)
+    if (document.size() > MaxAnswerBytes)
         return Refused(QCoreApplication::translate("Opml", "it is larger than 8 MiB"));
     std::string unknownEncoding;
     const std::optional<QString> text = DecodeAnswer(document, {}, unknownEncoding);

@@ -4,6 +4,7 @@
 // reports its end. Whatever starts Gets (the engine, or a test's table) hands out HttpGet objects
 // and finishes each exactly once, from the event loop; dropping an HttpGet ends its transfer.
 
+#include "AnswerCap.h"
 #include "HttpUrl.h"
 
 #include <QObject>
@@ -32,7 +33,7 @@ struct HttpRequest {
     std::chrono::steady_clock::time_point Deadline;
     int Port = 0; // 0: the URL's own
     int MaxRedirects = 20;
-    std::size_t MaxBodyBytes = 8u << 20;
+    std::size_t MaxBodyBytes = MaxAnswerBytes;
 };
 
 // The answer that ended a Get (a status below 300, 304 to a conditional request, or 400 and above).

@@ -6,6 +6,7 @@
 // next: every refresh sees the network as it is now. An instance and its Gets belong to the thread
 // that made it: the form's runs on the GUI thread.
 
+#include "AnswerCap.h"
 #include "Exception.h"
 
 #include <QObject>
@@ -53,7 +54,7 @@ public:
     // redirect chain.
     std::chrono::milliseconds TimeOut{30000};
     int MaxRedirects = 20;
-    std::size_t MaxBodyBytes = 8u << 20;
+    std::size_t MaxBodyBytes = MaxAnswerBytes;
 
     // Returns when the exchange is over: on success (status below 300) and after OnFailure.
     // Raises ESockError on network and certificate failures, time-out, caps, a connection closed
