@@ -4,6 +4,7 @@
 
 #include "SourceRefresh.h"
 
+#include "RefreshTestSupport.h"
 #include "TextOf.h"
 
 #include <QTemporaryDir>
@@ -67,29 +68,6 @@ SourceEnd Refreshed(SourceRefresh& refresh, const AnswerTable& answers,
         } else {
             return std::get<SourceEnd>(std::move(step));
         }
-    }
-}
-
-// "<url>" and its conditional lines, one string for each request.
-std::vector<std::string> AskedLines(const std::vector<HttpRequest>& asked) {
-    std::vector<std::string> lines;
-    for (const HttpRequest& request : asked) {
-        lines.push_back(request.Url);
-        for (const std::string& line : request.ConditionalLines)
-            lines.back() += " | " + line;
-    }
-    return lines;
-}
-
-// "ok", "waiting: <why>" or "failing: <why>".
-std::string Fared(const SourceHealth& health) {
-    switch (health.What) {
-    case SourceHealth::State::Waiting:
-        return "waiting: " + health.Why;
-    case SourceHealth::State::Failing:
-        return "failing: " + health.Why;
-    default:
-        return "ok";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "SourcesRun.h"
 
+#include "RefreshTestSupport.h"
 #include "TestApplication.h"
 
 #include <QTemporaryDir>
@@ -88,30 +89,8 @@ public:
         return get;
     }
 
-    std::vector<std::string> AskedLines() const {
-        std::vector<std::string> lines;
-        for (const HttpRequest& request : Asked) {
-            lines.push_back(request.Url);
-            for (const std::string& line : request.ConditionalLines)
-                lines.back() += " | " + line;
-        }
-        return lines;
-    }
+    std::vector<std::string> AskedLines() const { return ::AskedLines(Asked); }
 };
-
-// "ok", "waiting: <why>", "failing: <why>" or "unknown".
-std::string Fared(const SourceHealth& health) {
-    switch (health.What) {
-    case SourceHealth::State::Answering:
-        return "ok";
-    case SourceHealth::State::Waiting:
-        return "waiting: " + health.Why;
-    case SourceHealth::State::Failing:
-        return "failing: " + health.Why;
-    default:
-        return "unknown";
-    }
-}
 
 // Each row as "title@source", "" for an empty row.
 std::vector<std::string> Shown(const SourceRows& rows) {
