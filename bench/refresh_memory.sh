@@ -3,7 +3,8 @@
 # each on a host of its own: a server per port of 127.0.0.1): after a start that refreshes every
 # source, against a start from the cache that asks none of them (their answers are fresh for an
 # hour). Each start runs three times in a private X session; prints the resident and the peak
-# memory of each. Goal: after the refresh, within 10% of the start from the cache.
+# memory of each; then one refreshing start under `ulimit -v 500000`. Goals: after the refresh,
+# within 5% of the start from the cache; under the limit, the window and every source asked.
 # Usage: bench/refresh_memory.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,4 +43,7 @@ for round in 1 2 3; do
     memory_at_start "start refreshing 16"
     memory_at_start "start from the cache"
 done
+# With 500 MB of address space the window still shows and every source is asked.
+rm -rf "$XDG_CACHE_HOME"
+(ulimit -v 500000 && memory_at_start "refreshing 16, ulimit -v 500000")
 '
