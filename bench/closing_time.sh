@@ -3,7 +3,8 @@
 # on a host of its own (a server per port of 127.0.0.1), is under way: once while all 16 fetches
 # hang, once while 16 answers of 8 MiB (hostile_feeds.py's one-line.xml) are received and read.
 # Runs the short-tick build (a refresh every 5 s) in a private X session; the first refresh reads
-# a small feed, the next one meets the case. Goal: within two seconds.
+# a small feed, the next one meets the case. The reference closes the program with nothing under
+# way. Goal: within 100 ms of the reference.
 # Usage: bench/closing_time.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,8 +36,10 @@ closing_time() { # case name, command that sets the case up
     local app=$! window
     wait_for 60 has_main_window || fail "no window for $1: $(cat "$WORK/app.log")"
     window=$(main_window)
-    eval "$2"
-    wait_for 30 has_requests_beyond 31 || fail "no second refresh for $1"
+    if [ -n "$2" ]; then
+        eval "$2"
+        wait_for 30 has_requests_beyond 31 || fail "no second refresh for $1"
+    fi
     sleep 0.5
     local closed
     closed=$(date +%s%N)
@@ -45,6 +48,7 @@ closing_time() { # case name, command that sets the case up
     printf "%-34s %6d ms\n" "$1" $((($(date +%s%N) - closed) / 1000000))
 }
 
+closing_time "nothing under way (the reference)" ""
 closing_time "16 hanging fetches" "echo 3600 >\"\$WORK/delay\""
 closing_time "16 answers of 8 MiB being read" "cp \"\$WORK/corpus/one-line.xml\" \"\$WORK/page.html\""
 '

@@ -3,11 +3,13 @@
 #include "Cp932Conversion.h"
 #include "HttpWait.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -44,6 +46,9 @@ struct ReadingJob {
     std::stop_token Stop;
 };
 
+// How long the application's end waits for the readings under way.
+constexpr int ReadingsEndMilliseconds = 50;
+
 // One pool for every run: at most one reading per core, also while a cancelled run's readings
 // stop. It outlives the runs, so that destroying one never waits for a reading. Each task of the
 // pool reads the next job; the jobs pass under a lock of ours, which ThreadSanitizer sees, rather
@@ -76,7 +81,17 @@ public:
     }
 
 private:
-    ReadingDesk() { Pool.setMaxThreadCount(QThread::idealThreadCount()); }
+    // The readings under way end with the application: its runs have told them to stop, and once
+    // it is gone the statics they use, Qt's among them, are being destroyed. One that a long token
+    // keeps from looking at its stop is cut off with the process, as it holds nothing to save:
+    // closing the window must not wait for it.
+    ReadingDesk() {
+        Pool.setMaxThreadCount(QThread::idealThreadCount());
+        qAddPostRoutine([] {
+            if (!Instance().Pool.waitForDone(ReadingsEndMilliseconds))
+                std::_Exit(0);
+        });
+    }
 
     // On a reading thread: whatever happens, the result goes back (a reading that cannot even say
     // why it failed fails without a reason, which its source's refresh words).
