@@ -1,12 +1,13 @@
 #include "KeepAliveServer.h"
 
-#include <arpa/inet.h>
+#include "LoopbackServer.h"
+
 #include <fcntl.h>
 #include <map>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -14,18 +15,9 @@ KeepAliveServer::KeepAliveServer(std::string body)
     : Answer("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nCache-Control: max-age=0\r\n"
              "Content-Length: " +
              std::to_string(body.size()) + "\r\n\r\n" + body) {
-    ListenDescriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (ListenDescriptor < 0 ||
-        ::bind(ListenDescriptor, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(ListenDescriptor, 64) != 0 ||
-        ::getsockname(ListenDescriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        ::pipe2(StopPipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1");
-    ListenPort = ntohs(address.sin_port);
+    std::tie(ListenDescriptor, ListenPort) = ListenOnLoopback("127.0.0.1", 0);
+    if (::pipe2(StopPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot make the stop pipe");
     Thread = std::thread([this] { Run(); });
 }
 

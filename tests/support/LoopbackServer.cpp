@@ -25,21 +25,6 @@ sockaddr_in LoopbackAddress(const std::string& ip, int port) {
     return address;
 }
 
-// Binds a listening socket to the address on the port (0: a free one); returns the descriptor
-// and the port.
-std::pair<int, int> ListenOnLoopback(const std::string& ip, int port) {
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int reuse = 1;
-    ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    sockaddr_in address = LoopbackAddress(ip, port);
-    socklen_t length = sizeof address;
-    if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(descriptor, 16) != 0 ||
-        ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("cannot listen on " + ip);
-    return {descriptor, ntohs(address.sin_port)};
-}
-
 // Polls `descriptor` for `events` and the stop pipe; returns the descriptor's revents, 0 on
 // time-out, -1 when stopping.
 int PollWithStop(int descriptor, short events, int stopDescriptor, int timeoutMs) {
@@ -54,6 +39,19 @@ int PollWithStop(int descriptor, short events, int stopDescriptor, int timeoutMs
 }
 
 } // namespace
+
+std::pair<int, int> ListenOnLoopback(const std::string& ip, int port) {
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int reuse = 1;
+    ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address = LoopbackAddress(ip, port);
+    socklen_t length = sizeof address;
+    if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(descriptor, 16) != 0 ||
+        ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("cannot listen on " + ip);
+    return {descriptor, ntohs(address.sin_port)};
+}
 
 LoopbackServer::Connection::Connection(int descriptor, int stopDescriptor, std::string request)
     : Descriptor(descriptor), StopDescriptor(stopDescriptor), RequestHead(std::move(request)) {}

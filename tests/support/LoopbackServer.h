@@ -13,7 +13,12 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
+
+// Binds a listening socket to `ip` on `port` (0: a free one); returns the descriptor and the port.
+// Raises std::runtime_error when it cannot.
+std::pair<int, int> ListenOnLoopback(const std::string& ip, int port);
 
 class LoopbackServer {
 public:
